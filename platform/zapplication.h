@@ -1,0 +1,34 @@
+// ZApplication: the phone toolkit's application object, on Qt 5.
+//
+// On the phone the window system hands every event to qwsEventFilter() before it is dispatched.
+// Here the same happens from Qt 5's own events: every key press or release sent to a widget, and
+// every change of the application's active state, is first turned into a QWSKeyEvent or a
+// QWSFocusEvent (with Qt 2 key codes) and passed to qwsEventFilter(); then Qt delivers the event
+// as usual, whatever the filter returned.
+#pragma once
+
+#include "qws_event.h"
+
+#include <QApplication>
+#include <QPointer>
+
+class ZApplication : public QApplication {
+    Q_OBJECT
+
+public:
+    // Application types of the phone toolkit; 1 is a GUI client.
+    enum Type { Tty = 0, GuiClient = 1, GuiServer = 2 };
+
+    ZApplication(int &argc, char **argv, int type = GuiClient);
+    ~ZApplication() override;
+
+    virtual bool qwsEventFilter(QWSEvent *event);
+
+    void setMainWidget(QWidget *widget);
+    QWidget *mainWidget() const;
+
+    bool notify(QObject *receiver, QEvent *event) override;
+
+private:
+    QPointer<QWidget> main_widget;
+};
