@@ -30,8 +30,7 @@ FileBrowser::FileBrowser(QWidget *parent) : QWidget(parent) {
 void FileBrowser::list_dir(const QString &dirPath) {
     QDir dir(dirPath, QString::fromLatin1(kMediaFilter), QDir::Name | QDir::DirsFirst,
              QDir::AllEntries);
-    if (!dir.exists() || !dir.isReadable())
-        return;
+    if (!dir.exists() || !dir.isReadable()) return;
     RES_ICON_Reader icons;
     list->clear();
 
@@ -53,8 +52,7 @@ void FileBrowser::list_dir(const QString &dirPath) {
 void FileBrowser::itemHighlighted(int index) {
     const QString name = list->text(index);
     const QString full = current_dir + QLatin1Char('/') + name;
-    if (!QFileInfo(full).isFile())
-        return;
+    if (!QFileInfo(full).isFile()) return;
     const QByteArray bytes = full.toUtf8();
     if (bytes.size() > kMaxPathBytes) {
         qDebug("FileBrowser: path of %d bytes is too long to play (at most %d)",
@@ -68,6 +66,5 @@ void FileBrowser::itemHighlighted(int index) {
 
 void FileBrowser::itemSelected(int index) {
     const QString full = current_dir + QLatin1Char('/') + list->text(index);
-    if (QFileInfo(full).isDir())
-        list_dir(full);
+    if (QFileInfo(full).isDir()) list_dir(full);
 }

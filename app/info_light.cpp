@@ -9,6 +9,5 @@ Info_light::Info_light(QWidget *parent) : QLabel(parent) {
 
 void Info_light::timerEvent(QTimerEvent *) {
     const QString t = text();
-    if (t.length() > kMaxStillLength)
-        setText(t.mid(1) + t.at(0));
+    if (t.length() > kMaxStillLength) setText(t.mid(1) + t.at(0));
 }

@@ -14,8 +14,7 @@ int main(int argc, char **argv) {
         tansy_player window;
         app.setMainWidget(&window);
         window.show();
-        if (argc == 2)
-            play_command_line_file(window, argv[1]);
+        if (argc == 2) play_command_line_file(window, argv[1]);
         rc = app.exec();
     }
     app_instance = nullptr;

@@ -13,8 +13,7 @@ MyApplication::MyApplication(int &argc, char **argv, int type) : ZApplication(ar
 
 bool MyApplication::qwsEventFilter(QWSEvent *event) {
     ZApplication::qwsEventFilter(event);
-    if (!event)
-        return false;
+    if (!event) return false;
     switch (event->type) {
     case QWSEvent::Focus:
         if (static_cast<QWSFocusEvent *>(event)->simpleData.get_focus & 1)
@@ -25,8 +24,7 @@ bool MyApplication::qwsEventFilter(QWSEvent *event) {
     case QWSEvent::Key: {
         const auto *key = static_cast<QWSKeyEvent *>(event);
         // Releases are ignored; auto-repeated presses count as presses.
-        if (!(key->simpleData.is_press & 1))
-            break;
+        if (!(key->simpleData.is_press & 1)) break;
         switch (key->simpleData.keycode) {
         case qt2::Key_Return:
             emit center_pushed();

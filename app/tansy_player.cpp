@@ -153,8 +153,7 @@ void tansy_player::setMiddleKey(const char *gbkText, const char *slot) {
 }
 
 void tansy_player::play_hited() {
-    if (path[0] == '\0')
-        return;
+    if (path[0] == '\0') return;
     if (player->running) {
         player->pause();
     } else {
@@ -162,16 +161,14 @@ void tansy_player::play_hited() {
         volume_button->show();
         mute_button->hide();
         // Nothing was started (a refused path, no socket pair, no fork): stay idle.
-        if (!player->running)
-            return;
+        if (!player->running) return;
     }
     pause_button->show();
     play_button->hide();
 }
 
 void tansy_player::start_mplayer() {
-    if (player->running || path[0] == '\0')
-        return;
+    if (player->running || path[0] == '\0') return;
     title_label->setText(gbk(texts::kTitleStarting));
     if (player->play(path) == 0) {
         player_core_quited();
@@ -194,8 +191,7 @@ void tansy_player::start_mplayer() {
 }
 
 void tansy_player::terminate_mplayer() {
-    if (!player->running && !player->starting)
-        return;
+    if (!player->running && !player->starting) return;
     player->stop();
     if (gui_timer) {
         gui_timer->stop();
@@ -249,8 +245,7 @@ void tansy_player::vol_getted(int v) { volume_label->setText(QString::number(v))
 
 void tansy_player::gui_timer_action() {
     if (!player->running) {
-        if (gui_timer)
-            gui_timer->stop();
+        if (gui_timer) gui_timer->stop();
         return;
     }
     if (player->length == 0) {
@@ -310,16 +305,14 @@ void tansy_player::pause_hited() {
 }
 
 void tansy_player::pause_mp() {
-    if (!player->paused)
-        player->pause();
+    if (!player->paused) player->pause();
     video_view->hold_frame();
     play_button->show();
     pause_button->hide();
 }
 
 void tansy_player::mute_hited() {
-    if (!player->running)
-        return;
+    if (!player->running) return;
     player->set_mute();
     if (muted) {
         volume_button->show();
@@ -333,15 +326,13 @@ void tansy_player::mute_hited() {
 }
 
 void tansy_player::vol_up_hited() {
-    if (muted)
-        return;
+    if (muted) return;
     player->volume_up();
     player->get_vol();
 }
 
 void tansy_player::vol_down_hited() {
-    if (muted)
-        return;
+    if (muted) return;
     player->volume_down();
     player->get_vol();
 }

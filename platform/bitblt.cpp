@@ -20,11 +20,9 @@ QRect sourceRect(const QImage &src, int sx, int sy, int sw, int sh) {
 
 bool bitBlt(QPaintDevice *dst, int dx, int dy, const QImage *src, int sx, int sy, int sw, int sh,
             Qt2RasterOp, bool) {
-    if (!dst || !src || src->isNull())
-        return false;
+    if (!dst || !src || src->isNull()) return false;
     const QRect rect = sourceRect(*src, sx, sy, sw, sh);
-    if (rect.isEmpty())
-        return true;
+    if (rect.isEmpty()) return true;
     if (dst->devType() == QInternal::Widget) {
         auto *target = dynamic_cast<ZBlitTarget *>(static_cast<QWidget *>(dst));
         if (!target) {
@@ -35,8 +33,7 @@ bool bitBlt(QPaintDevice *dst, int dx, int dy, const QImage *src, int sx, int sy
         return true;
     }
     QPainter p(dst);
-    if (!p.isActive())
-        return false;
+    if (!p.isActive()) return false;
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(QPoint(dx, dy), *src, rect);
     return true;
@@ -49,8 +46,7 @@ bool bitBlt(QPaintDevice *dst, int dx, int dy, const ZDirectPixmap *src, int sx,
 
 bool bitBlt(QPaintDevice *dst, int dx, int dy, const QPixmap *src, int sx, int sy, int sw, int sh,
             Qt2RasterOp op, bool ignoreMask) {
-    if (!src)
-        return false;
+    if (!src) return false;
     const QImage image = src->toImage();
     return bitBlt(dst, dx, dy, &image, sx, sy, sw, sh, op, ignoreMask);
 }

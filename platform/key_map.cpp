@@ -21,8 +21,7 @@ uint16_t fromQt5Key(int qt5Key) {
     // to 0x01000000. Keys that came later (media keys and the like) have no Qt 2 code.
     if (qt5Key >= 0x01000000 && qt5Key <= 0x01000060)
         return static_cast<uint16_t>(qt5Key - 0x01000000 + 0x1000);
-    if (qt5Key > 0 && qt5Key <= 0xff)
-        return static_cast<uint16_t>(qt5Key);
+    if (qt5Key > 0 && qt5Key <= 0xff) return static_cast<uint16_t>(qt5Key);
     return 0;
 }
 

@@ -1,14 +1,12 @@
 #include "qlistbox.h"
 
 QListBox::QListBox(QWidget *parent, const char *name) : QListWidget(parent) {
-    if (name)
-        setObjectName(QString::fromLatin1(name));
+    if (name) setObjectName(QString::fromLatin1(name));
     setIconSize(QSize(16, 16));
     setUniformItemSizes(true);
     connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
         // Clearing the list moves the current row to -1; that highlights nothing.
-        if (row >= 0)
-            emit highlighted(row);
+        if (row >= 0) emit highlighted(row);
     });
     connect(this, &QListWidget::itemActivated, this,
             [this](QListWidgetItem *item) { emit selected(row(item)); });

@@ -1,14 +1,12 @@
 #include "qpopupmenu.h"
 
 QPopupMenu::QPopupMenu(QWidget *parent, const char *name) : QMenu(parent) {
-    if (name)
-        setObjectName(QString::fromLatin1(name));
+    if (name) setObjectName(QString::fromLatin1(name));
 }
 
 int QPopupMenu::insertItem(const QString &text, const QObject *receiver, const char *member) {
     QAction *action = addAction(text);
-    if (receiver && member)
-        connect(action, SIGNAL(triggered()), receiver, member);
+    if (receiver && member) connect(action, SIGNAL(triggered()), receiver, member);
     return actions().size() - 1;
 }
 

@@ -55,8 +55,7 @@ QPixmap videoFileIcon() {
 QPixmap RES_ICON_Reader::getIcon(const QString &name, bool) {
     static QHash<QString, QPixmap> cache;
     auto it = cache.constFind(name);
-    if (it != cache.constEnd())
-        return *it;
+    if (it != cache.constEnd()) return *it;
     QPixmap pm;
     if (name == QLatin1String("FMMS_Personal_Folder_S.gif"))
         pm = folderIcon();

@@ -5,10 +5,8 @@
 namespace {
 
 QString resourceText(const QString &name) {
-    if (name == QLatin1String("CST_Menu"))
-        return QString::fromUtf8("菜单");
-    if (name == QLatin1String("CST_Exit"))
-        return QString::fromUtf8("退出");
+    if (name == QLatin1String("CST_Menu")) return QString::fromUtf8("菜单");
+    if (name == QLatin1String("CST_Exit")) return QString::fromUtf8("退出");
     return name;
 }
 
@@ -20,8 +18,8 @@ const char *kButtonStyle = "QPushButton { color: #f0f0f0; background: transparen
 
 UTIL_CST::UTIL_CST(QWidget *parent, const QString &style, const QString &leftText,
                    const QString &rightText)
-    : QWidget(parent), left(new ZPushButton(this, "cst_left")), mid(new ZPushButton(this, "cst_mid")),
-      right(new ZPushButton(this, "cst_right")) {
+    : QWidget(parent), left(new ZPushButton(this, "cst_left")),
+      mid(new ZPushButton(this, "cst_mid")), right(new ZPushButton(this, "cst_right")) {
     setObjectName(style);
     setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet(QString::fromLatin1("UTIL_CST { background: qlineargradient(x1:0, y1:0, x2:0, "

@@ -50,8 +50,7 @@ void UTIL_Slider::paintEvent(QPaintEvent *) {
 }
 
 void UTIL_Slider::mousePressEvent(QMouseEvent *event) {
-    if (event->button() != Qt::LeftButton)
-        return;
+    if (event->button() != Qt::LeftButton) return;
     const int x = event->pos().x();
     // Grabbing the handle keeps the grab point; a press on the groove centres the handle there.
     if (x >= handle_pos && x < handle_pos + handle_pm.width())
@@ -63,13 +62,11 @@ void UTIL_Slider::mousePressEvent(QMouseEvent *event) {
 }
 
 void UTIL_Slider::mouseMoveEvent(QMouseEvent *event) {
-    if (isSliderDown())
-        dragTo(event->pos().x());
+    if (isSliderDown()) dragTo(event->pos().x());
 }
 
 void UTIL_Slider::mouseReleaseEvent(QMouseEvent *event) {
-    if (event->button() != Qt::LeftButton || !isSliderDown())
-        return;
+    if (event->button() != Qt::LeftButton || !isSliderDown()) return;
     dragTo(event->pos().x());
     setSliderDown(false); // emits sliderReleased()
     update();

@@ -14,8 +14,7 @@ namespace {
 // large for their 15-pixel rows, so the font DPI is set to 72 before Qt starts, unless the user
 // chose one.
 int &withPhoneFontDpi(int &argc) {
-    if (qEnvironmentVariableIsEmpty("QT_FONT_DPI"))
-        qputenv("QT_FONT_DPI", "72");
+    if (qEnvironmentVariableIsEmpty("QT_FONT_DPI")) qputenv("QT_FONT_DPI", "72");
     return argc;
 }
 

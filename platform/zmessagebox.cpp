@@ -9,8 +9,8 @@
 #include <algorithm>
 
 int ZMessageBox::information(QWidget *parent, const QPixmap &icon, const QString &text,
-                             const QString &button0, const QString &button1,
-                             const QString &button2, int defaultButton) {
+                             const QString &button0, const QString &button1, const QString &button2,
+                             int defaultButton) {
     QDialog box(parent);
     box.setObjectName(QStringLiteral("ZMessageBox"));
     box.setModal(true);
@@ -40,8 +40,7 @@ int ZMessageBox::information(QWidget *parent, const QPixmap &icon, const QString
     const QString texts[3] = {button0, button1, button2};
     int pressed = -1;
     for (int i = 0; i < 3; ++i) {
-        if (texts[i].isEmpty())
-            continue;
+        if (texts[i].isEmpty()) continue;
         auto *b = new QPushButton(texts[i], &box);
         b->setDefault(i == defaultButton || (defaultButton > 2 && i == 0));
         QObject::connect(b, &QPushButton::clicked, &box, [&box, &pressed, i] {

@@ -36,8 +36,7 @@ TEST_F(WindowTest, PhoneKeysSendTheirCommands) {
     for (const KeyCase &c : cases) {
         const int before = countCommand(c.command);
         QTest::keyClick(window.get(), c.key);
-        EXPECT_TRUE(waitFor([&] { return countCommand(c.command) == before + 1; }))
-            << c.command;
+        EXPECT_TRUE(waitFor([&] { return countCommand(c.command) == before + 1; })) << c.command;
     }
     // The volume keys ask for the new volume after changing it.
     EXPECT_EQ(2 + 1, countCommand("get_property volume"));

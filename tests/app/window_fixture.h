@@ -27,7 +27,9 @@ protected:
     int countCommand(const std::string &cmd) const;
     // Children that have started (and logged their arguments) so far.
     int starts() const;
-    bool waitForStarts(int n) { return waitFor([&] { return starts() >= n; }); }
+    bool waitForStarts(int n) {
+        return waitFor([&] { return starts() >= n; });
+    }
     QString title() const;
 
     std::unique_ptr<RunFolder> folder;

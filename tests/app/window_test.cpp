@@ -39,7 +39,8 @@ TEST_F(WindowTest, IdleLookAfterConstruction) {
     EXPECT_FALSE(window->browser->isVisible());
     EXPECT_EQ(u8("100"), window->volume_label->text());
     EXPECT_EQ(QRect(0, 20, 240, 180), window->video_view->geometry());
-    EXPECT_FALSE(window->video_view->pixmap(Qt::ReturnByValue).isNull()) << "the logo shows while idle";
+    EXPECT_FALSE(window->video_view->pixmap(Qt::ReturnByValue).isNull())
+        << "the logo shows while idle";
     // The control row fits the screen: play, stop, slider, volume button and volume number.
     EXPECT_EQ(203, window->play_button->y());
     EXPECT_EQ(window->play_button->width(), window->stop_button->x());
@@ -265,10 +266,8 @@ TEST_F(WindowTest, AboutAndHelpBoxesShowTheirTexts) {
     QString shown;
     auto closeBox = [&] {
         QWidget *box = QApplication::activeModalWidget();
-        if (!box)
-            return false;
-        if (auto *text = box->findChild<QLabel *>(u8("text")))
-            shown = text->text();
+        if (!box) return false;
+        if (auto *text = box->findChild<QLabel *>(u8("text"))) shown = text->text();
         box->close();
         return true;
     };

@@ -23,8 +23,7 @@ protected:
 std::vector<FilteredEvent> keyEvents() {
     std::vector<FilteredEvent> out;
     for (const auto &e : recording_app->events)
-        if (e.type == QWSEvent::Key)
-            out.push_back(e);
+        if (e.type == QWSEvent::Key) out.push_back(e);
     return out;
 }
 

@@ -20,8 +20,7 @@ bool RecordingApp::qwsEventFilter(QWSEvent *event) {
 
 int main(int argc, char **argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     RecordingApp app(argc, argv, ZApplication::GuiClient);
     recording_app = &app;
     return RUN_ALL_TESTS();
