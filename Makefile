@@ -2,9 +2,10 @@
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
-FILE ?=
+# What `make run` plays; FILE=path plays another file (relative paths are taken from here).
+FILE ?= media/sample.mp4
 
-.PHONY: all deps build run test clean
+.PHONY: all deps build run test bench clean
 
 all: build
 
@@ -19,10 +20,15 @@ build: deps
 run: build
 	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 	    echo "No display: set DISPLAY (or run under xvfb-run) to see the window."; exit 1; fi
-	cd $(BUILD_DIR) && ./tansy-player $(FILE)
+	@f='$(FILE)'; case "$$f" in /*|media/sample.mp4) ;; *) f="$$(pwd)/$$f";; esac; \
+	    cd $(BUILD_DIR) && ./tansy-player "$$f"
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# Benchmarks: speed and memory goals are measured here, never in tests.
+bench: build
+	cd $(BUILD_DIR) && bench/frame_handover_bench
 
 clean:
 	rm -rf $(BUILD_DIR)
