@@ -72,43 +72,23 @@ protected:
             GTEST_SKIP() << "needs Debian's mplayer and ffmpeg";
         ASSERT_TRUE(tmp.isValid());
         clip = tmp.filePath("red-then-blue.mp4");
-        const int rc = QProcess::execute("ffmpeg", {"-v",
-                                                    "error",
-                                                    "-y",
-                                                    "-f",
-                                                    "lavfi",
-                                                    "-i",
-                                                    "color=c=red:s=320x240:r=25:d=2",
-                                                    "-f",
-                                                    "lavfi",
-                                                    "-i",
-                                                    "color=c=blue:s=320x240:r=25:d=4",
-                                                    "-f",
-                                                    "lavfi",
-                                                    "-i",
-                                                    "sine=frequency=440:duration=6",
-                                                    "-filter_complex",
-                                                    "[0:v][1:v]concat=n=2:v=1:a=0[v]",
-                                                    "-map",
-                                                    "[v]",
-                                                    "-map",
-                                                    "2:a",
-                                                    "-c:v",
-                                                    "libx264",
-                                                    "-pix_fmt",
-                                                    "yuv420p",
-                                                    "-c:a",
-                                                    "aac",
-                                                    "-shortest",
-                                                    clip});
+        // Two seconds of red, then blue, with a tone.
+        const QStringList args =
+            QStringLiteral("-v error -y -f lavfi -i color=c=red:s=320x240:r=25:d=2 "
+                           "-f lavfi -i color=c=blue:s=320x240:r=25:d=4 "
+                           "-f lavfi -i sine=frequency=440:duration=6 "
+                           "-filter_complex [0:v][1:v]concat=n=2:v=1:a=0[v] -map [v] -map 2:a "
+                           "-c:v libx264 -pix_fmt yuv420p -c:a aac -shortest")
+                .split(' ');
+        const int rc = QProcess::execute("ffmpeg", args + QStringList{clip});
         ASSERT_EQ(0, rc) << "ffmpeg could not make the clip";
+        folder = std::make_unique<RunFolder>("");
         // The bridge makes its FIFO folder under TMPDIR: a private one shows what is left.
         bridgeTmp = tmp.filePath("bridge-tmp");
         ASSERT_TRUE(QDir().mkpath(bridgeTmp));
         qputenv("TMPDIR", bridgeTmp.toLocal8Bit());
         // No sound card is needed to watch the pictures.
         qputenv("TANSY_MPLAYER_OPTIONS", "-ao null");
-        folder = std::make_unique<RunFolder>("");
         const std::string run = folder->path();
         unlink((run + "/mplayer").c_str());
         ASSERT_EQ(0, symlink(TANSY_RUN_DIR "/mplayer", (run + "/mplayer").c_str()));
