@@ -35,14 +35,18 @@ QRender::~QRender() {
 
 void QRender::frame_notified() {
     frame_signal::drain();
-    if (frame_view != this) return;
+    // Every view watches the one notification pipe; frames go to the view constructed last.
+    QRender *view = frame_view;
+    if (!view || !frame_pixmap)
+        return;
     FrameSlot *slot = take_frame();
-    if (!slot) return; // a notification without a ready frame is ignored
+    if (!slot)
+        return; // a notification without a ready frame is ignored
     const size_t n = frame_copy_size(slot, static_cast<size_t>(frame_pixmap->byteCount()));
     std::memcpy(frame_pixmap->bits(), slot->data, n);
     release_frame(slot);
-    ++frames_shown;
-    blit_frame();
+    ++view->frames_shown;
+    view->blit_frame();
 }
 
 void QRender::blit_frame() { bitBlt(this, 0, 0, frame_pixmap, 0, 0, -1, -1, CopyROP, false); }
