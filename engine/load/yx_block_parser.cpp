@@ -1,0 +1,150 @@
+// The movie header, the inflation of compressed files and the top-level block loop.
+#include "yx_block_parser.h"
+
+#include "yx_diagnostics.h"
+#include "yx_input_stream.h"
+#include "yx_movie.h"
+#include "yx_shape_reader.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+namespace {
+
+// Deflate cannot expand data by more than about 1032 to 1; a little margin on top.
+constexpr uint64_t MAX_DEFLATE_RATIO = 1040;
+
+// Inflates the rest of the source into the stream's own buffer and switches the stream to it.
+int inflateBody(yxInputStream *s, yxMovie *movie) {
+    uint32_t claimed = yxInputStream_readUInt32(s);
+    if (claimed > MAX_INFLATED_LENGTH) {
+        yx_warning("Compressed movie claims %u bytes uncompressed; refusing more than %u", claimed,
+                   MAX_INFLATED_LENGTH);
+        return -1;
+    }
+    // Input beyond what can inflate to the claimed length is never used by the inflater (no
+    // deflate coding takes more than 15 bits per byte, plus block headers).
+    int64_t inputLimit = 2 * int64_t{claimed} + 1024;
+    std::vector<uint8_t> compressed = yxInputStream_readBlock(s, inputLimit);
+
+    uint64_t capacity =
+        std::min<uint64_t>(claimed, uint64_t{compressed.size()} * MAX_DEFLATE_RATIO + 64);
+    std::vector<uint8_t> inflated(capacity);
+    uLongf inflatedLength = static_cast<uLongf>(capacity);
+    int result = uncompress(inflated.data(), &inflatedLength, compressed.data(),
+                            static_cast<uLong>(compressed.size()));
+    if (result != Z_OK) {
+        yx_warning("Compressed movie cannot be inflated (zlib error %i)", result);
+        return -1;
+    }
+    inflated.resize(inflatedLength);
+    s->ownedSource = std::move(inflated);
+    yxInputStream_setMemorySource(s, s->ownedSource.data(),
+                                  static_cast<int>(s->ownedSource.size()));
+    s->fileLength = static_cast<int>(inflatedLength);
+    movie->bytesTotal = s->fileLength;
+    return 0;
+}
+
+int readHeader(yxInputStream *s, yxMovie *movie) {
+    int first = yxInputStream_readUInt8(s);
+    if (first != 'C' && first != 'F') return -1;
+    if (yxInputStream_readUInt8(s) != 'W' || yxInputStream_readUInt8(s) != 'S') return -1;
+    s->version = yxInputStream_readUInt8(s);
+    if (first == 'F') {
+        s->fileLength = static_cast<int32_t>(yxInputStream_readUInt32(s));
+        movie->bytesTotal = s->fileLength;
+    } else if (inflateBody(s, movie) != 0) {
+        return -1;
+    }
+    movie->bytesLoaded = movie->bytesTotal;
+
+    yxRect frame = yxInputStream_readRect(s);
+    movie->width =
+        static_cast<int32_t>(static_cast<uint32_t>(frame.xMax) - static_cast<uint32_t>(frame.xMin));
+    movie->height =
+        static_cast<int32_t>(static_cast<uint32_t>(frame.yMax) - static_cast<uint32_t>(frame.yMin));
+    int fraction = yxInputStream_readUInt8(s);
+    int whole = yxInputStream_readUInt8(s);
+    s->frameRate = static_cast<float>(fraction / 256.0) + static_cast<float>(whole);
+    movie->nFrames = yxInputStream_readUInt16(s);
+    return 0;
+}
+
+void dispatchTopLevel(yxMovie *movie, yxInputStream *s, int code, int length,
+                      int32_t headerPosition) {
+    switch (code) {
+    case BLOCK_SHOWFRAME:
+        yxMovie_showFrame(movie);
+        break;
+    case BLOCK_DEFINESHAPE:
+    case BLOCK_DEFINESHAPE2:
+    case BLOCK_DEFINESHAPE3:
+        readDefineShape(movie, s, length, code);
+        break;
+    case BLOCK_SETBACKGROUNDCOLOR:
+        readSetBackgroundColor(movie, s, length);
+        break;
+    case BLOCK_EXPORTASSETS:
+        readExportAssets(movie, s, length);
+        break;
+    default:
+        // Blocks this loop knows but whose readers are not built in are skipped quietly, like
+        // DefineButtonSound, Protect and EnableDebugger.
+        if (!yx_isHandledBlock(code)) {
+            yx_warning("Unrecognized block at 0x%x: type %i, length %i\n",
+                       static_cast<unsigned>(headerPosition), code, length);
+        }
+        break;
+    }
+}
+
+int blockLoop(yxInputStream *s, yxMovie *movie) {
+    for (;;) {
+        int64_t headerPosition = s->position;
+        int32_t headerPosition32 = yxInputStream_getPosition(s);
+        int header = yxInputStream_readUInt16(s);
+        if (header < 0) return 0; // end of the data
+        int code = header >> 6;
+        int64_t length = header & 0x3F;
+        if (length == 0x3F) length = yxInputStream_readUInt32(s);
+        int64_t start = s->position;
+        bool inFile = start < s->fileLength && length <= INT32_MAX;
+        // The observer sees the blocks that are handled, and an End block that lies inside the
+        // file even when it is the last thing in it.
+        bool finalEnd = code == BLOCK_END && headerPosition < s->fileLength;
+        if (s->blockObserver && (inFile || finalEnd))
+            s->blockObserver(s->blockObserverContext, headerPosition, code, length, 0);
+        if (code == BLOCK_END || !inFile) return 0;
+
+        int64_t end = start + length;
+        int64_t outer = yxInputStream_beginBlock(s, end);
+        dispatchTopLevel(movie, s, code, static_cast<int>(length), headerPosition32);
+        yxInputStream_endBlock(s, outer);
+        yxInputStream_seek(s, end);
+    }
+}
+
+} // namespace
+
+int readMovie(yxInputStream *stream) {
+    yxMovie *movie = stream->movie;
+    if (readHeader(stream, movie) != 0) return -1;
+    return blockLoop(stream, movie);
+}
+
+void readSetBackgroundColor(yxMovie *, yxInputStream *s, int) {
+    s->backgroundColor = yxInputStream_readRGB(s);
+}
+
+void readExportAssets(yxMovie *movie, yxInputStream *s, int) {
+    int count = yxInputStream_readUInt16(s);
+    for (int i = 0; i < count && yxInputStream_inBlock(s); ++i) {
+        int id = yxInputStream_readUInt16(s);
+        std::string name = yxInputStream_readString(s);
+        yxMovie_addExport(movie, id, name);
+    }
+}

@@ -1,0 +1,55 @@
+// The head shared by every definition in a movie, and the character dictionary: definitions by
+// their 16-bit id, shared by the root movie and its sprites.
+#pragma once
+
+#include <vector>
+
+struct yxPlayer;
+struct yxDrawable;
+struct yxCharacter;
+
+enum {
+    CHARACTER_SHAPE = 0,
+    CHARACTER_MORPHSHAPE = 1,
+    CHARACTER_BITMAP = 2,
+    CHARACTER_BUTTON = 3,
+    CHARACTER_TEXT = 4,
+    CHARACTER_FONT = 5,
+    CHARACTER_MOVIECLIP = 6,
+    CHARACTER_TEXTFIELD = 7,
+    CHARACTER_SOUND = 8,
+};
+
+// Creates a display-list instance of the character.
+typedef yxDrawable *(*yxInstantiateFunc)(yxPlayer *player, yxCharacter *character);
+// Frees the definition and everything it owns.
+typedef void (*yxCharacterDestroyFunc)(yxCharacter *character);
+
+// Every kind of definition derives from this head.
+struct yxCharacter {
+    int type = 0;
+    yxInstantiateFunc instantiate = nullptr; // null for characters that cannot be placed
+    yxCharacterDestroyFunc destroy = nullptr;
+};
+
+// Largest number of slots: ids are 16-bit.
+constexpr int DICTIONARY_MAX_SLOTS = 65536;
+
+struct yxDictionary {
+    // Slot i holds the character with id i or null; it grows only to the highest id defined.
+    std::vector<yxCharacter *> entries;
+    // Characters whose id was defined again: out of the table, but place records made before
+    // the new definition may still point at them, so they live as long as the dictionary.
+    std::vector<yxCharacter *> replaced;
+};
+
+yxDictionary *yxDictionary_new();
+// Destroys every character (in id order, then the replaced ones), then the dictionary.
+void yxDictionary_destroy(yxDictionary *dictionary);
+// Stores the character under the id, growing the table to id + 1 slots when needed. The
+// dictionary takes ownership; a character with an id outside 0..65535 is destroyed at once.
+void yxDictionary_add(yxDictionary *dictionary, int id, yxCharacter *character);
+// The character with the id, or null.
+yxCharacter *yxDictionary_get(const yxDictionary *dictionary, int id);
+// Number of slots: every id below it has one.
+int yxDictionary_getSlotCount(const yxDictionary *dictionary);

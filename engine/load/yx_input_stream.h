@@ -1,0 +1,131 @@
+// The single byte and bit source through which the engine reads a movie: an open FILE or a
+// memory buffer (the memory form also serves the inflated body of a compressed file). It holds
+// the byte position and a pending partial byte for bit fields, the readers of the SWF
+// primitives and records, converted at once into engine units, and it is the loader's context:
+// the movie being built, the header values and the string tables of the action reader.
+//
+// Units leaving the readers: coordinates in 1/1024 pixel (twips * 1024 / 20, truncated toward
+// zero, in wrapping 32-bit arithmetic), matrix scale and rotate terms with 1.0 = 1024, colour
+// transform terms in 8.8 fixed point as in the file, colours packed 0xRRGGBBAA.
+//
+// Reading past the end of the source never touches memory outside it: a byte read there gives
+// -1 from yxInputStream_readUInt8, and a bit read there takes the missing byte as 0 (so the
+// bit fields read as zeros and a shape-record loop meets an end record).
+#pragma once
+
+#include "yx_geometry.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct yxMovie;
+struct yxInputStream;
+
+// Source operations, chosen by the source kind.
+typedef int (*yxStreamReadFunc)(yxInputStream *stream, void *buffer, int count);
+typedef int (*yxStreamAtEndFunc)(yxInputStream *stream);
+typedef void (*yxStreamSeekFunc)(yxInputStream *stream, int64_t offset);
+
+// Called by the block loop for every block header it reads, before the block is handled:
+// the position of the header, the block code, the length (as read, possibly damaged) and the
+// nesting depth (0 at the top level, 1 inside a sprite).
+typedef void (*yxBlockObserver)(void *context, int64_t headerPosition, int code, int64_t length,
+                                int depth);
+
+struct yxInputStream {
+    int64_t position = 0;
+    int bitBuffer = 0;    // the unconsumed low bits of the last byte fetched for bit reading
+    int bitsLeft = 0;     // valid bits in bitBuffer (0..7); 0 means byte aligned
+    FILE *file = nullptr; // file source (not owned)
+    const uint8_t *memory = nullptr; // memory source (not owned unless it is ownedSource)
+    int sourceLength = -1;           // byte count of the memory source; -1 for a file
+    float frameRate = 0;
+    int fileLength = 0; // from the header; after inflation the inflated byte count
+    int version = 0;
+    int32_t penX = 0; // current point of the shape-record readers, in twips
+    int32_t penY = 0;
+    yxStreamReadFunc read = nullptr;
+    yxStreamAtEndFunc atEnd = nullptr;
+    yxStreamSeekFunc seek = nullptr;
+    yxMovie *movie = nullptr; // the root movie, owned
+    // String tables handed over by the action reader; each stays at the same address for the
+    // life of the stream.
+    std::vector<std::unique_ptr<std::vector<std::string>>> ownedArrays;
+    uint32_t backgroundColor = 0;
+    // The inflated body of a compressed file, when the stream reads from it.
+    std::vector<uint8_t> ownedSource;
+    // End of the block being read (absolute position); INT64_MAX outside any block. No read
+    // goes past it: beyond it the readers behave as at the end of the source.
+    int64_t blockEnd = INT64_MAX;
+    yxBlockObserver blockObserver = nullptr;
+    void *blockObserverContext = nullptr;
+};
+
+// Construction and lifetime. Each creates the root movie with a dictionary of its own.
+// The caller keeps the file handle or the buffer, which must outlive the stream.
+yxInputStream *yxInputStream_newFile(FILE *file);
+yxInputStream *yxInputStream_newMemory(const uint8_t *data, int length);
+// Switches to the memory operations over the buffer, position 0; movie and header values stay.
+void yxInputStream_setMemorySource(yxInputStream *stream, const uint8_t *data, int length);
+// Destroys the movie (its dictionary and timeline) and the owned string tables; does not close
+// the file.
+void yxInputStream_destroy(yxInputStream *stream);
+// Takes over a string table; returns it at its lasting address.
+const std::vector<std::string> *yxInputStream_addStringArray(yxInputStream *stream,
+                                                             std::vector<std::string> strings);
+
+yxMovie *yxInputStream_getMovie(yxInputStream *stream);
+uint32_t yxInputStream_getBackgroundColor(yxInputStream *stream);
+int yxInputStream_getVersion(yxInputStream *stream);
+int yxInputStream_getFileLength(yxInputStream *stream);
+float yxInputStream_getFrameRate(yxInputStream *stream);
+void yxInputStream_setBlockObserver(yxInputStream *stream, yxBlockObserver observer, void *context);
+
+// Position: the low 32 bits of the position; seeking leaves the bit state alone.
+int32_t yxInputStream_getPosition(yxInputStream *stream);
+void yxInputStream_seek(yxInputStream *stream, int64_t offset);
+bool yxInputStream_atEnd(yxInputStream *stream);
+// True while the position is below the end of the current block and the source has bytes left.
+bool yxInputStream_inBlock(yxInputStream *stream);
+// Limits reads to end at the absolute position (never beyond the current limit) and returns
+// the previous limit, to be given back to yxInputStream_endBlock.
+int64_t yxInputStream_beginBlock(yxInputStream *stream, int64_t blockEnd);
+void yxInputStream_endBlock(yxInputStream *stream, int64_t previousEnd);
+
+// Byte readers: each first discards pending bits. readUInt8 gives -1 when no byte came; the
+// wider readers combine such values as they are (garbage, but defined).
+int yxInputStream_readUInt8(yxInputStream *stream);
+int yxInputStream_readSInt8(yxInputStream *stream);
+int yxInputStream_readUInt16(yxInputStream *stream);
+int yxInputStream_readSInt16(yxInputStream *stream);
+uint32_t yxInputStream_readUInt32(yxInputStream *stream); // wrapping 32-bit sum of the bytes
+void yxInputStream_skipBytes(yxInputStream *stream, int64_t count);
+// Reads up to count bytes with the read operation; the result holds the bytes the source
+// delivered (fewer at the end of the source), so a damaged length never allocates more than
+// the data present.
+std::vector<uint8_t> yxInputStream_readBlock(yxInputStream *stream, int64_t count);
+// Zero-terminated string (or up to the end of the source); tab, line feed and carriage return
+// come back as the two characters "\t", "\n" and "\r".
+std::string yxInputStream_readString(yxInputStream *stream);
+
+// Bit readers, most significant bit first. n from 0 to 32 (a larger n reads and drops the
+// excess high bits).
+uint32_t yxInputStream_readBits(yxInputStream *stream, int n);
+int32_t yxInputStream_readSBits(yxInputStream *stream, int n);
+void yxInputStream_byteAlign(yxInputStream *stream);
+
+// Twips to engine units: v * 1024 / 20 in wrapping 32-bit arithmetic, truncated toward zero.
+int32_t yx_twipsToUnits(int32_t twips);
+// A 16.16 fixed-point matrix term to the engine's 1.0 = 1024: floor(v / 65536 * 1024 + 0.5)
+// with the quotient and product in single precision, the rounding in double.
+int32_t yx_fixed16ToUnits(int32_t value);
+
+// Record readers; readRect, readMatrix and readCXform start byte aligned.
+yxRect yxInputStream_readRect(yxInputStream *stream);
+yxMatrix yxInputStream_readMatrix(yxInputStream *stream);
+yxCXform yxInputStream_readCXform(yxInputStream *stream, bool withAlpha);
+uint32_t yxInputStream_readRGB(yxInputStream *stream);
+uint32_t yxInputStream_readRGBA(yxInputStream *stream);

@@ -1,0 +1,115 @@
+// DefineShape, DefineShape2 and DefineShape3, and the shape records they hold.
+#include "yx_shape_reader.h"
+
+#include "yx_arith.h"
+#include "yx_block_parser.h"
+#include "yx_input_stream.h"
+#include "yx_movie.h"
+#include "yx_shape.h"
+
+namespace {
+
+// A 1-based style index read from a record, or 0 (none) when it names no existing style.
+int checkedIndex(uint32_t index, int64_t base, int64_t available) {
+    if (index == 0 || base + index - 1 >= available) return 0;
+    return static_cast<int>(index);
+}
+
+void readEdge(yxInputStream *s, yxShape *shape) {
+    bool straight = yxInputStream_readBits(s, 1) != 0;
+    int n = static_cast<int>(yxInputStream_readBits(s, 4)) + 2;
+    if (straight) {
+        if (yxInputStream_readBits(s, 1)) { // general line
+            s->penX = yx_wrap32(int64_t{s->penX} + yxInputStream_readSBits(s, n));
+            s->penY = yx_wrap32(int64_t{s->penY} + yxInputStream_readSBits(s, n));
+        } else if (yxInputStream_readBits(s, 1)) { // vertical line
+            s->penY = yx_wrap32(int64_t{s->penY} + yxInputStream_readSBits(s, n));
+        } else {
+            s->penX = yx_wrap32(int64_t{s->penX} + yxInputStream_readSBits(s, n));
+        }
+        yxShape_lineTo(shape, yx_twipsToUnits(s->penX), yx_twipsToUnits(s->penY));
+        return;
+    }
+    int32_t cdx = yxInputStream_readSBits(s, n);
+    int32_t cdy = yxInputStream_readSBits(s, n);
+    int32_t adx = yxInputStream_readSBits(s, n);
+    int32_t ady = yxInputStream_readSBits(s, n);
+    int32_t cx = yx_wrap32(int64_t{s->penX} + cdx);
+    int32_t cy = yx_wrap32(int64_t{s->penY} + cdy);
+    int32_t ax = yx_wrap32(int64_t{cx} + adx);
+    int32_t ay = yx_wrap32(int64_t{cy} + ady);
+    yxShape_curveTo(shape, yx_twipsToUnits(cx), yx_twipsToUnits(cy), yx_twipsToUnits(ax),
+                    yx_twipsToUnits(ay));
+    s->penX = ax;
+    s->penY = ay;
+}
+
+} // namespace
+
+int readShapeRecord(yxInputStream *s, yxShape *shape, int *fillBits, int *lineBits, int code,
+                    int *fillBase, std::vector<yxLineStyle> *lineStyles) {
+    if (yxInputStream_readBits(s, 1)) {
+        readEdge(s, shape);
+        return 1;
+    }
+    uint32_t flags = yxInputStream_readBits(s, 5);
+    if (flags == 0) return 0; // end record
+    if (flags & 0x01) {
+        int n = static_cast<int>(yxInputStream_readBits(s, 5));
+        s->penX = yxInputStream_readSBits(s, n);
+        s->penY = yxInputStream_readSBits(s, n);
+        if (s->penX == 0 && s->penY == 0 && (flags & 0x0E) == 0x0E)
+            yxShape_newLayer(shape);
+        else
+            yxShape_moveTo(shape, yx_twipsToUnits(s->penX), yx_twipsToUnits(s->penY));
+    }
+    int fillCount = yxShape_getFillCount(shape);
+    if (flags & 0x02) {
+        uint32_t index = yxInputStream_readBits(s, *fillBits);
+        yxShape_setFill0(shape, *fillBase, checkedIndex(index, *fillBase, fillCount));
+    }
+    if (flags & 0x04) {
+        uint32_t index = yxInputStream_readBits(s, *fillBits);
+        yxShape_setFill1(shape, *fillBase, checkedIndex(index, *fillBase, fillCount));
+    }
+    if (flags & 0x08) {
+        uint32_t index = yxInputStream_readBits(s, *lineBits);
+        int entry = checkedIndex(index, 0, static_cast<int64_t>(lineStyles->size()));
+        if (entry == 0)
+            yxShape_setLineStyle(shape, 0, 0);
+        else
+            yxShape_setLineStyle(shape, (*lineStyles)[entry - 1].width,
+                                 (*lineStyles)[entry - 1].colour);
+    }
+    if (flags & 0x10) {
+        *fillBase = yxShape_getFillCount(shape);
+        readFillStyleArray(s->movie, s, code, shape, nullptr);
+        readLineStyleArray(s, code, lineStyles, nullptr);
+        *fillBits = static_cast<int>(yxInputStream_readBits(s, 4));
+        *lineBits = static_cast<int>(yxInputStream_readBits(s, 4));
+    }
+    return 1;
+}
+
+void readDefineShape(yxMovie *movie, yxInputStream *s, int length, int code) {
+    int64_t end = s->position + length;
+    int id = yxInputStream_readUInt16(s);
+    yxShape *shape = yxShape_new();
+    s->penX = 0;
+    s->penY = 0;
+    yxRect bounds = yxInputStream_readRect(s);
+    readFillStyleArray(movie, s, code, shape, nullptr);
+    std::vector<yxLineStyle> lineStyles;
+    readLineStyleArray(s, code, &lineStyles, nullptr);
+    yxInputStream_byteAlign(s);
+    int fillBits = static_cast<int>(yxInputStream_readBits(s, 4));
+    int lineBits = static_cast<int>(yxInputStream_readBits(s, 4));
+    int fillBase = 0;
+    while (s->position < end) {
+        if (readShapeRecord(s, shape, &fillBits, &lineBits, code, &fillBase, &lineStyles) == 0)
+            break;
+    }
+    yxShape_end(shape);
+    yxShape_setBounds(shape, bounds);
+    yxMovie_addCharacter(movie, id, yxShapeCharacter_new(shape));
+}
