@@ -1,11 +1,17 @@
-# Two entry points: `make run` and `make test`. Both install what is missing, then build into build/.
+# Entry points: `make run`, `make test`, `make bench`, `make fuzz`. Each installs what is missing,
+# then builds: build/ is the full build, build-asan/ the engine with AddressSanitizer and UBSan,
+# build-fuzz/ the engine's fuzz targets (clang, libFuzzer).
 BUILD_DIR ?= build
+ASAN_DIR ?= build-asan
+FUZZ_DIR ?= build-fuzz
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
+# Seconds each fuzz target runs in `make fuzz-run`.
+FUZZ_SECONDS ?= 60
 # What `make run` plays; FILE=path plays another file (relative paths are taken from here).
 FILE ?= media/sample.mp4
 
-.PHONY: all deps build run test bench clean
+.PHONY: all deps build asan run test bench fuzz fuzz-run clean
 
 all: build
 
@@ -16,6 +22,12 @@ build: deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# The engine, its tests and tansy-swf with -fsanitize=address,undefined; no Qt side.
+asan: deps
+	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+	    -DTANSY_ENGINE_ONLY=ON -DTANSY_SANITIZE=ON
+	cmake --build $(ASAN_DIR) -j $(JOBS)
+
 # The player finds ./mplayer and ./icon/ relative to its working directory, so it runs from build/.
 run: build
 	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
@@ -23,12 +35,27 @@ run: build
 	@f='$(FILE)'; case "$$f" in /*|media/sample.mp4) ;; *) f="$$(pwd)/$$f";; esac; \
 	    cd $(BUILD_DIR) && ./tansy-player "$$f"
 
-test: build
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+# Both trees' tests run even when the first fails; the target fails if either did.
+test: build asan
+	@status=0; \
+	(cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)) || status=1; \
+	echo "== sanitizer build ($(ASAN_DIR))"; \
+	(cd $(ASAN_DIR) && ctest --output-on-failure -j $(JOBS)) || status=1; \
+	exit $$status
 
 # Benchmarks: speed and memory goals are measured here, never in tests.
 bench: build
-	cd $(BUILD_DIR) && bench/frame_handover_bench
+	@set -e; for b in $(BUILD_DIR)/bench/*_bench; do echo "== $$b"; $$b; done
+
+# Builds the fuzz targets and fills their corpora (build-fuzz/corpus/); fuzz-run runs each one.
+fuzz: deps
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTANSY_FUZZ=ON \
+	    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(FUZZ_DIR) -j $(JOBS)
+	fuzz/prepare_corpus.sh $(FUZZ_DIR)
+
+fuzz-run: fuzz
+	fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)

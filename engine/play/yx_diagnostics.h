@@ -9,8 +9,13 @@ typedef void (*yxMessageHandler)(const char *message);
 
 // Opens the engine log "/tmp/yx.log" for writing (truncating), line-buffered: 1, or 0 on failure.
 int yx_openLog();
+// The same at another path (tests and tools); any log already open is closed first.
+int yx_openLogAt(const char *path);
+// Closes the log; later yx_log calls write nothing until it is opened again.
+void yx_closeLog();
 // When the log switch is on, writes the formatted text and a line feed to the log.
 void yx_log(const char *format, ...) __attribute__((format(printf, 1, 2)));
+// The log switch, off at start; nothing in the player turns it on.
 void yx_setLogging(bool on);
 
 // Warnings: by default the formatted text and a line feed on standard output.

@@ -1,0 +1,125 @@
+// `tansy-swf info FILE`: the movie header as "key: value" lines, one line per block header the
+// parser met (sprite contents indented), then the dictionary by character type.
+#include "loaded_movie.h"
+#include "subcommands.h"
+
+#include "yx_block_parser.h"
+#include "yx_character.h"
+#include "yx_input_stream.h"
+#include "yx_movie.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char *characterTypeName(int type) {
+    switch (type) {
+    case CHARACTER_SHAPE:
+        return "shape";
+    case CHARACTER_MORPHSHAPE:
+        return "morph shape";
+    case CHARACTER_BITMAP:
+        return "bitmap";
+    case CHARACTER_BUTTON:
+        return "button";
+    case CHARACTER_TEXT:
+        return "text";
+    case CHARACTER_FONT:
+        return "font";
+    case CHARACTER_MOVIECLIP:
+        return "sprite";
+    case CHARACTER_TEXTFIELD:
+        return "text field";
+    case CHARACTER_SOUND:
+        return "sound";
+    default:
+        return "unknown type";
+    }
+}
+
+uint32_t lengthField(const std::vector<uint8_t> &bytes) {
+    if (bytes.size() < 8) return 0;
+    return uint32_t(bytes[4]) | uint32_t(bytes[5]) << 8 | uint32_t(bytes[6]) << 16 |
+           uint32_t(bytes[7]) << 24;
+}
+
+// Engine units (1/1024 pixel) as pixels, without a fraction when there is none.
+std::string pixels(int units) {
+    char text[32];
+    if (units % 1024 == 0)
+        snprintf(text, sizeof text, "%d", units / 1024);
+    else
+        snprintf(text, sizeof text, "%.2f", units / 1024.0);
+    return text;
+}
+
+void printHeader(const LoadedMovie &loaded) {
+    yxInputStream *stream = loaded.stream;
+    const yxMovie *movie = yxInputStream_getMovie(stream);
+    printf("signature: %.3s\n", reinterpret_cast<const char *>(loaded.bytes.data()));
+    printf("version: %d\n", yxInputStream_getVersion(stream));
+    printf("file length: %" PRIu32 "\n", lengthField(loaded.bytes));
+    if (loaded.compressed()) printf("inflated length: %d\n", yxInputStream_getFileLength(stream));
+    printf("frame size: %s x %s\n", pixels(yxMovie_getWidth(movie)).c_str(),
+           pixels(yxMovie_getHeight(movie)).c_str());
+    printf("frame rate: %g\n", static_cast<double>(yxInputStream_getFrameRate(stream)));
+    printf("frame count: %d\n", yxMovie_getFrameCount(movie));
+    printf("frames loaded: %d\n", yxMovie_getFramesLoaded(movie));
+    bool hasBackground = false;
+    for (const LoadedBlock &block : loaded.blocks)
+        hasBackground |= block.depth == 0 && block.code == BLOCK_SETBACKGROUNDCOLOR;
+    if (hasBackground)
+        printf("background colour: #%06X\n", yxInputStream_getBackgroundColor(stream) >> 8);
+    else
+        printf("background colour: none\n");
+}
+
+void printBlocks(const LoadedMovie &loaded) {
+    printf("blocks: %zu%s\n", loaded.blocks.size(),
+           loaded.compressed() ? " (offsets in the inflated body, after the 8-byte header)" : "");
+    for (const LoadedBlock &block : loaded.blocks) {
+        printf("  %*s0x%08" PRIx64 " %3d %-22s %" PRId64 "\n", 2 * block.depth, "",
+               static_cast<uint64_t>(block.offset), block.code, yx_blockName(block.code),
+               block.length);
+    }
+}
+
+void printDictionary(const LoadedMovie &loaded) {
+    const yxDictionary *dictionary = yxMovie_getDictionary(yxInputStream_getMovie(loaded.stream));
+    std::map<int, std::vector<int>> idsByType;
+    size_t count = 0;
+    const int slots = yxDictionary_getSlotCount(dictionary);
+    for (int id = 0; id < slots; ++id) {
+        if (const yxCharacter *character = yxDictionary_get(dictionary, id)) {
+            idsByType[character->type].push_back(id);
+            ++count;
+        }
+    }
+    printf("dictionary: %zu characters\n", count);
+    for (const auto &[type, ids] : idsByType) {
+        std::string list;
+        for (int id : ids)
+            list += (list.empty() ? "" : " ") + std::to_string(id);
+        printf("  %s: %zu (ids %s)\n", characterTypeName(type), ids.size(), list.c_str());
+    }
+}
+
+} // namespace
+
+int runInfo(int argc, char **argv) {
+    if (argc != 1) {
+        fprintf(stderr, "usage: tansy-swf info FILE\n");
+        return 1;
+    }
+    LoadedMovie movie;
+    if (!loadMovie(argv[0], movie)) return 1;
+    printHeader(movie);
+    printBlocks(movie);
+    printDictionary(movie);
+    fflush(stdout);
+    return reportFatalErrors(movie) ? 1 : 0;
+}

@@ -1,0 +1,5 @@
+// The subcommands of tansy-swf. Each takes the arguments after its name and returns the exit
+// status of the program.
+#pragma once
+
+int runInfo(int argc, char **argv);
