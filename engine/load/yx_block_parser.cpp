@@ -17,6 +17,46 @@ namespace {
 // Deflate cannot expand data by more than about 1032 to 1; a little margin on top.
 constexpr uint64_t MAX_DEFLATE_RATIO = 1040;
 
+// Inflates a zlib stream as `uncompress` would with an output buffer of `capacity` bytes (Z_OK,
+// or Z_BUF_ERROR when the data inflates to more, Z_DATA_ERROR when it is damaged or cut short),
+// but grows the output as it arrives: a damaged header that claims a huge length costs only what
+// the data really inflates to.
+int inflateInto(const std::vector<uint8_t> &in, uint64_t capacity, std::vector<uint8_t> &out) {
+    z_stream zs{};
+    if (inflateInit(&zs) != Z_OK) return Z_MEM_ERROR;
+    zs.next_in = const_cast<Bytef *>(in.data());
+    zs.avail_in = static_cast<uInt>(in.size());
+    out.resize(std::min<uint64_t>(capacity, std::max<uint64_t>(65536, uint64_t{in.size()} * 4)));
+    int result;
+    for (;;) {
+        zs.next_out = out.data() + zs.total_out;
+        zs.avail_out = static_cast<uInt>(out.size() - zs.total_out);
+        result = inflate(&zs, Z_NO_FLUSH);
+        if (result == Z_STREAM_END) {
+            result = Z_OK;
+            break;
+        }
+        if (result == Z_NEED_DICT) {
+            result = Z_DATA_ERROR;
+            break;
+        }
+        if (result != Z_OK && result != Z_BUF_ERROR) break;
+        if (zs.avail_out == 0) {
+            if (out.size() >= capacity) {
+                result = Z_BUF_ERROR;
+                break;
+            }
+            out.resize(std::min<uint64_t>(capacity, uint64_t{out.size()} * 2));
+        } else if (zs.avail_in == 0) {
+            result = Z_DATA_ERROR; // the data ends before the stream does
+            break;
+        }
+    }
+    out.resize(result == Z_OK ? zs.total_out : 0);
+    inflateEnd(&zs);
+    return result;
+}
+
 // Inflates the rest of the source into the stream's own buffer and switches the stream to it.
 int inflateBody(yxInputStream *s, yxMovie *movie) {
     uint32_t claimed = yxInputStream_readUInt32(s);
@@ -32,15 +72,13 @@ int inflateBody(yxInputStream *s, yxMovie *movie) {
 
     uint64_t capacity =
         std::min<uint64_t>(claimed, uint64_t{compressed.size()} * MAX_DEFLATE_RATIO + 64);
-    std::vector<uint8_t> inflated(capacity);
-    uLongf inflatedLength = static_cast<uLongf>(capacity);
-    int result = uncompress(inflated.data(), &inflatedLength, compressed.data(),
-                            static_cast<uLong>(compressed.size()));
+    std::vector<uint8_t> inflated;
+    int result = inflateInto(compressed, capacity, inflated);
     if (result != Z_OK) {
         yx_warning("Compressed movie cannot be inflated (zlib error %i)", result);
         return -1;
     }
-    inflated.resize(inflatedLength);
+    const size_t inflatedLength = inflated.size();
     s->ownedSource = std::move(inflated);
     yxInputStream_setMemorySource(s, s->ownedSource.data(),
                                   static_cast<int>(s->ownedSource.size()));

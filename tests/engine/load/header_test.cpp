@@ -145,6 +145,25 @@ TEST(Header, ClaimAtTheLimitIsAccepted) {
     EXPECT_LT(p.stream->ownedSource.capacity(), 1024u * 1024);
 }
 
+// A body far larger than the first piece of output the inflater sets aside, and one exactly at
+// its claim: the output grows as it arrives and the whole body is there.
+TEST(Header, LargeCompressedBodyInflatesWhole) {
+    SwfHeader h;
+    h.signature = "CWS";
+    std::vector<uint8_t> filler(300000);
+    for (size_t i = 0; i < filler.size(); ++i)
+        filler[i] = static_cast<uint8_t>(i * 7 + (i >> 9));
+    SwfWriter blocks;
+    blocks.block(27, SwfWriter().raw(filler), true);
+    blocks.block(SWF_SETBACKGROUNDCOLOR, SwfWriter().rgb(0x123456));
+    std::vector<uint8_t> body = swfBody(h, SwfWriter(blocks).block(SWF_END, SwfWriter{}));
+    h.lengthField = static_cast<uint32_t>(body.size() + 8);
+    ParsedMovie p(movieWith(blocks, h));
+    ASSERT_EQ(p.result, 0);
+    EXPECT_EQ(yxInputStream_getFileLength(p.stream), static_cast<int>(body.size()));
+    EXPECT_EQ(yxInputStream_getBackgroundColor(p.stream), 0x123456FFu);
+}
+
 TEST(Header, CompressedFileWithNothingAfterTheLengthIsRefused) {
     ParsedMovie p(std::vector<uint8_t>{'C', 'W', 'S', 6, 100, 0, 0, 0});
     EXPECT_EQ(p.result, -1);
