@@ -163,9 +163,9 @@ int main(int argc, char **argv) {
         {"writer_features.swf", swfMovie(plain, mainMovie())},
         {"writer_features_compressed.swf", swfMovie(compressed, mainMovie())},
     };
-    for (const auto &seed : seeds) {
-        if (!writeFile(folder + "/" + seed.name, seed.bytes)) {
-            fprintf(stderr, "make_fuzz_seeds: cannot write %s/%s\n", folder.c_str(), seed.name);
+    for (const auto &input : seeds) {
+        if (!writeFile(folder + "/" + input.name, input.bytes)) {
+            fprintf(stderr, "make_fuzz_seeds: cannot write %s/%s\n", folder.c_str(), input.name);
             return 1;
         }
     }
