@@ -1,0 +1,44 @@
+// A placed shape (or morph shape or glyph): its render fills and the device-space edges built
+// for its current transform, kept between frames and rebuilt only when the transform changes in
+// more than translation.
+#pragma once
+
+#include "yx_edge.h"
+#include "yx_fill.h"
+#include "yx_geometry.h"
+
+#include <vector>
+
+struct yxShape;
+struct yxImage;
+struct yxUpdateList;
+
+struct yxShapeInstance {
+    const yxShape *shape; // not owned
+    yxRect bounds;        // device bounds of the edges, lines included
+    yxShapeInstance *mask;
+    std::vector<yxFill> fills; // one per fill style, owned
+    int nFills;
+    yxMatrix lastMatrix; // all zero before the first build
+    yxEdgeLayer *layers; // owned chain, or null
+};
+
+yxShapeInstance *yxShapeInstance_new(const yxShape *shape);
+void yxShapeInstance_free(yxShapeInstance *instance);
+// Gives a glyph instance (made without fill styles) its one solid fill.
+void yxShapeInstance_setGlyphFill(yxShapeInstance *instance, uint32_t colour);
+void yxShapeInstance_setMask(yxShapeInstance *instance, yxShapeInstance *mask);
+// Brings the edges up to date with matrix: 1 when anything changed (and then the old and the
+// new bounds are added to list, when given), 0 otherwise.
+int yxShapeInstance_update(yxShapeInstance *instance, yxUpdateList *list, yxMatrix matrix);
+// Draws strokes, then fills, beneath the image's pixels inside clip (render units, aligned to
+// pixels, inside the image).
+void yxShapeInstance_render(yxShapeInstance *instance, yxImage *image, yxCXform cxform,
+                            yxRect clip);
+// 1 when (x, y) in render units lies inside a filled area.
+int yxShapeInstance_hitTest(const yxShapeInstance *instance, int32_t x, int32_t y);
+yxRect yxShapeInstance_getBounds(const yxShapeInstance *instance);
+
+// Builds a new layer chain for matrix and sets the instance bounds; the caller has freed the
+// old chain.
+yxEdgeLayer *yxTessellate(yxShapeInstance *instance, yxMatrix matrix);

@@ -1,0 +1,140 @@
+// Tessellation: a shape's path commands, transformed to device space, become layers of
+// downward edges; curves are flattened until their control polygon is at most a pixel long.
+#include "yx_arith.h"
+#include "yx_diagnostics.h"
+#include "yx_shape.h"
+#include "yx_shape_instance.h"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int CURVE_MAX_DEPTH = 12;
+
+struct PathBuilder {
+    PathBuilder(yxShapeInstance *owner, bool isMirrored) : instance(owner), mirrored(isMirrored) {}
+
+    yxShapeInstance *instance;
+    bool mirrored;
+    int32_t penX = 0;
+    int32_t penY = 0;
+    yxFill *fillA = nullptr;
+    yxFill *fillB = nullptr;
+    int16_t lineWidth = 0;
+    uint32_t lineColor = 0;
+    std::vector<yxEdge> edges;
+    yxRect bounds = yxRect_empty();
+    yxEdgeLayer *first = nullptr;
+    yxEdgeLayer *last = nullptr;
+
+    // The instance's fill of a style index; null for -1 and for an index it does not have.
+    yxFill *fillOf(int32_t index) const {
+        if (index < 0 || index >= instance->nFills) return nullptr;
+        return &instance->fills[static_cast<size_t>(index)];
+    }
+
+    void grow(int32_t x, int32_t y, int32_t w) {
+        bounds = yxRect_includePoint(bounds, yx_wrap32(int64_t{x} - w), yx_wrap32(int64_t{y} - w));
+        bounds = yxRect_includePoint(bounds, yx_wrap32(int64_t{x} + w), yx_wrap32(int64_t{y} + w));
+    }
+
+    void addEdge(int32_t a, int32_t b, int32_t c, int32_t d) {
+        grow(a, b, lineWidth);
+        grow(c, d, lineWidth);
+        edges.push_back(yxEdge_make(a, b, c, d, fillA, fillB, mirrored, lineWidth, lineColor));
+    }
+
+    void addCurve(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f, int depth) {
+        const int64_t length = std::llabs(int64_t{c} - a) + std::llabs(int64_t{d} - b) +
+                               std::llabs(int64_t{e} - c) + std::llabs(int64_t{f} - d);
+        // Halving stops at one-pixel control polygons, or after 12 levels (4096 edges): curves
+        // up to 4096 pixels long, twice the widest render target, are flattened fully; longer
+        // ones (off-screen in any frame) get longer edges instead of millions of them.
+        if (length <= 1024 || depth >= CURVE_MAX_DEPTH) {
+            addEdge(a, b, e, f);
+            return;
+        }
+        const int32_t q0x = static_cast<int32_t>((int64_t{a} + c) / 2);
+        const int32_t q0y = static_cast<int32_t>((int64_t{b} + d) / 2);
+        const int32_t q2x = static_cast<int32_t>((int64_t{c} + e) / 2);
+        const int32_t q2y = static_cast<int32_t>((int64_t{d} + f) / 2);
+        const int32_t mx = static_cast<int32_t>((int64_t{q0x} + q2x) / 2);
+        const int32_t my = static_cast<int32_t>((int64_t{q0y} + q2y) / 2);
+        addCurve(a, b, q0x, q0y, mx, my, depth + 1);
+        addCurve(mx, my, q2x, q2y, e, f, depth + 1);
+    }
+
+    void finishLayer() {
+        auto *layer = new yxEdgeLayer{};
+        layer->edges = std::move(edges);
+        layer->bounds = bounds;
+        yxEdgeLayer_finish(layer);
+        instance->bounds = yxRect_union(instance->bounds, layer->bounds);
+        if (last)
+            last->next = layer;
+        else
+            first = layer;
+        last = layer;
+        edges.clear();
+        bounds = yxRect_empty();
+    }
+};
+
+} // namespace
+
+yxEdgeLayer *yxTessellate(yxShapeInstance *instance, yxMatrix matrix) {
+    PathBuilder builder{instance, yxMatrix_isMirrored(matrix)};
+    instance->bounds = yxRect_empty();
+    const std::vector<yxVertex> &vertices = instance->shape->vertices;
+    bool ended = false;
+    for (size_t i = 0; i < vertices.size() && !ended; i++) {
+        const yxVertex &v = vertices[i];
+        int32_t x = v.x;
+        int32_t y = v.y;
+        switch (v.type) {
+        case VERTEX_END:
+            ended = true;
+            break;
+        case VERTEX_MOVE:
+            yxMatrix_transformPoint(matrix, &x, &y);
+            builder.penX = x;
+            builder.penY = y;
+            break;
+        case VERTEX_FILL0:
+            builder.fillA = builder.fillOf(v.x);
+            break;
+        case VERTEX_FILL1:
+            builder.fillB = builder.fillOf(v.x);
+            break;
+        case VERTEX_LINESTYLE:
+            builder.lineWidth = yx_wrap16(v.x);
+            builder.lineColor = static_cast<uint32_t>(v.y);
+            break;
+        case VERTEX_NEWLAYER:
+            builder.finishLayer();
+            break;
+        case VERTEX_LINE:
+            yxMatrix_transformPoint(matrix, &x, &y);
+            builder.addEdge(builder.penX, builder.penY, x, y);
+            builder.penX = x;
+            builder.penY = y;
+            break;
+        case VERTEX_CURVE: {
+            int32_t ax = v.ax;
+            int32_t ay = v.ay;
+            yxMatrix_transformPoint(matrix, &x, &y);
+            yxMatrix_transformPoint(matrix, &ax, &ay);
+            builder.addCurve(builder.penX, builder.penY, x, y, ax, ay, 0);
+            builder.penX = ax;
+            builder.penY = ay;
+            break;
+        }
+        default:
+            yx_fatal("Unexpected vertex type: %i!", v.type);
+            break;
+        }
+    }
+    // A list without its end record ends where it stops.
+    builder.finishLayer();
+    return builder.first;
+}
