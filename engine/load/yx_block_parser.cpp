@@ -5,6 +5,7 @@
 #include "yx_input_stream.h"
 #include "yx_movie.h"
 #include "yx_shape_reader.h"
+#include "yx_timeline_readers.h"
 
 #include <zlib.h>
 
@@ -122,6 +123,30 @@ void dispatchTopLevel(yxMovie *movie, yxInputStream *s, int code, int length,
     case BLOCK_DEFINESHAPE2:
     case BLOCK_DEFINESHAPE3:
         readDefineShape(movie, s, length, code);
+        break;
+    case BLOCK_PLACEOBJECT:
+        readPlaceObject(movie, s, length);
+        break;
+    case BLOCK_PLACEOBJECT2:
+        readPlaceObject2(movie, s, length);
+        break;
+    case BLOCK_REMOVEOBJECT:
+        readRemoveObject(movie, s, length);
+        break;
+    case BLOCK_REMOVEOBJECT2:
+        readRemoveObject2(movie, s, length);
+        break;
+    case BLOCK_DOACTION:
+        readDoAction(movie, s, length);
+        break;
+    case BLOCK_DOINITACTION:
+        readDoInitAction(movie, s, length);
+        break;
+    case BLOCK_FRAMELABEL:
+        readFrameLabel(movie, s, length);
+        break;
+    case BLOCK_DEFINESPRITE:
+        readDefineSprite(movie, s, length);
         break;
     case BLOCK_SETBACKGROUNDCOLOR:
         readSetBackgroundColor(movie, s, length);

@@ -1,7 +1,13 @@
-// Timeline frames and the copying of place records from one frame to the next.
+// Timeline frames, the copying of place records from one frame to the next, and the changes
+// the display-list blocks make to the last frame.
 #include "yx_timeline.h"
 
+#include "yx_diagnostics.h"
+
 namespace {
+
+// A matrix whose RotateSkew1 term lies below this is logged as suspect (and kept).
+constexpr int32_t SUSPECT_ROTATE_SKEW = -1000000;
 
 void freeRecords(yxPlaceRecord *record) {
     while (record) {
@@ -11,7 +17,7 @@ void freeRecords(yxPlaceRecord *record) {
     }
 }
 
-// A copy of every record of the list, in the same order; event lists are shared.
+// A copy of every record of the list, in the same order; event blocks are shared.
 yxPlaceRecord *copyRecords(const yxPlaceRecord *record) {
     yxPlaceRecord *head = nullptr;
     yxPlaceRecord **tail = &head;
@@ -24,7 +30,28 @@ yxPlaceRecord *copyRecords(const yxPlaceRecord *record) {
     return head;
 }
 
+yxFrame &lastFrame(yxTimeline *timeline) { return timeline->frames.back(); }
+
+// Unlinks and frees the first record of the last frame that the predicate accepts.
+template <typename Match> void removeFirst(yxTimeline *timeline, Match match) {
+    for (yxPlaceRecord **link = &lastFrame(timeline).records; *link; link = &(*link)->next) {
+        if (match(**link)) {
+            yxPlaceRecord *gone = *link;
+            *link = gone->next;
+            delete gone;
+            return;
+        }
+    }
+}
+
 } // namespace
+
+const std::vector<yxActionBytesRef> &yxPlaceRecord_getEvents(const yxPlaceRecord *record,
+                                                             int slot) {
+    static const std::vector<yxActionBytesRef> none;
+    if (!record->events || slot < 0 || slot >= CLIPEVENT_SLOTS) return none;
+    return record->events->slots[slot];
+}
 
 yxTimeline *yxTimeline_new() {
     yxTimeline *timeline = new yxTimeline;
@@ -46,10 +73,61 @@ int yxTimeline_getFrameCount(const yxTimeline *timeline) {
 void yxTimeline_addFrame(yxTimeline *timeline) {
     yxFrame frame;
     if (!timeline->frames.empty()) frame.records = copyRecords(timeline->frames.back().records);
-    timeline->frames.push_back(frame);
+    timeline->frames.push_back(std::move(frame));
+}
+
+const yxFrame *yxTimeline_getFrame(const yxTimeline *timeline, int frame) {
+    if (frame < 0 || frame >= static_cast<int>(timeline->frames.size())) return nullptr;
+    return &timeline->frames[frame];
 }
 
 const yxPlaceRecord *yxTimeline_getRecords(const yxTimeline *timeline, int frame) {
+    const yxFrame *f = yxTimeline_getFrame(timeline, frame);
+    return f ? f->records : nullptr;
+}
+
+yxPlaceRecord *yxTimeline_findRecord(yxTimeline *timeline, int depth) {
+    for (yxPlaceRecord *r = lastFrame(timeline).records; r; r = r->next)
+        if (r->depth == depth) return r;
+    return nullptr;
+}
+
+yxPlaceRecord *yxTimeline_insertRecord(yxTimeline *timeline, int depth, int frame) {
     if (frame < 0 || frame >= static_cast<int>(timeline->frames.size())) return nullptr;
-    return timeline->frames[frame].records;
+    yxPlaceRecord **link = &timeline->frames[frame].records;
+    while (*link && (*link)->depth < depth)
+        link = &(*link)->next;
+    yxPlaceRecord *record = new yxPlaceRecord;
+    record->depth = depth;
+    record->next = *link;
+    *link = record;
+    return record;
+}
+
+void yxTimeline_place(yxTimeline *timeline, yxCharacter *character, int depth, yxMatrix matrix,
+                      yxCXform cxform, int ratio, int clipDepth) {
+    yxPlaceRecord *record = yxTimeline_findRecord(timeline, depth);
+    if (!record)
+        record = yxTimeline_insertRecord(timeline, depth, yxTimeline_getFrameCount(timeline) - 1);
+    if (character) record->character = character;
+    if (matrix.b < SUSPECT_ROTATE_SKEW) yx_log("bad matrix!");
+    record->matrix = matrix;
+    record->cxform = cxform;
+    if (ratio != -1) record->ratio = ratio;
+    if (clipDepth != -1) record->clipDepth = clipDepth;
+}
+
+void yxTimeline_removeDepth(yxTimeline *timeline, int depth) {
+    removeFirst(timeline, [depth](const yxPlaceRecord &r) { return r.depth == depth; });
+}
+
+void yxTimeline_removeCharacterAtDepth(yxTimeline *timeline, const yxCharacter *character,
+                                       int depth) {
+    removeFirst(timeline, [character, depth](const yxPlaceRecord &r) {
+        return r.depth == depth && r.character == character;
+    });
+}
+
+void yxTimeline_addAction(yxTimeline *timeline, yxActionBytesRef actions) {
+    lastFrame(timeline).actions.push_back(std::move(actions));
 }

@@ -1,15 +1,17 @@
 // Per-frame display records of a movie or sprite. Each frame is a full snapshot: a new frame
 // starts as a copy of the previous frame's place records, and the blocks of the frame change
-// the copy, so any frame can be shown from its own records alone.
+// the copy, so any frame can be shown from its own records alone. Records are always added to,
+// changed in and removed from the last frame, the one being read.
 #pragma once
 
+#include "yx_action_bytes.h"
 #include "yx_geometry.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-struct yxAction;
 struct yxCharacter;
 
 // Clip event slots, numbered by the bit of the clip-event flags that selects them.
@@ -26,6 +28,13 @@ enum {
     CLIPEVENT_SLOTS = 9,
 };
 
+// The clip event handlers of a place record by slot, the most recently read block first. Never
+// changed once a record holds it: the copies of the record in later frames share it, and a
+// record that gets more handlers gets a new set.
+struct yxClipEvents {
+    std::vector<yxActionBytesRef> slots[CLIPEVENT_SLOTS];
+};
+
 // One placed character of a frame.
 struct yxPlaceRecord {
     yxPlaceRecord *next = nullptr; // next record of the frame (higher or equal depth)
@@ -36,23 +45,48 @@ struct yxPlaceRecord {
     yxCharacter *character = nullptr;
     yxMatrix matrix = {1024, 0, 0, 1024, 0, 0};
     yxCXform cxform = {256, 256, 256, 256, 0, 0, 0, 0};
-    // Clip event handlers by slot; shared by the copies of the record in later frames.
-    yxAction *events[CLIPEVENT_SLOTS] = {};
+    std::shared_ptr<const yxClipEvents> events; // clip event handlers, or null for none
 };
 
+// The handlers of one event slot of the record (empty for none or a slot out of range).
+const std::vector<yxActionBytesRef> &yxPlaceRecord_getEvents(const yxPlaceRecord *record, int slot);
+
 struct yxFrame {
-    yxPlaceRecord *records = nullptr; // ascending depth, owned
+    yxPlaceRecord *records = nullptr;      // ascending depth, owned
+    std::vector<yxActionBytesRef> actions; // DoAction blocks of the frame, in file order
 };
 
 struct yxTimeline {
     std::vector<yxFrame> frames; // index 0 is the first frame; never empty
+    // DoInitAction code of the sprite this timeline belongs to; the last block read wins.
+    yxActionBytesRef initActions;
 };
 
 // A timeline with one empty frame.
 yxTimeline *yxTimeline_new();
+// Frees every frame's place records and actions, then the timeline.
 void yxTimeline_destroy(yxTimeline *timeline);
 int yxTimeline_getFrameCount(const yxTimeline *timeline);
-// Appends a frame whose place records are a copy of the last frame's.
+// Appends a frame whose place records are a copy of the last frame's; it has no actions.
 void yxTimeline_addFrame(yxTimeline *timeline);
+// The frame, or null when the index is out of range.
+const yxFrame *yxTimeline_getFrame(const yxTimeline *timeline, int frame);
 // The first record of the frame, or null (index out of range gives null).
 const yxPlaceRecord *yxTimeline_getRecords(const yxTimeline *timeline, int frame);
+
+// The first record of the last frame with the depth, or null.
+yxPlaceRecord *yxTimeline_findRecord(yxTimeline *timeline, int depth);
+// A new default record with the depth, linked into the frame before the first record whose
+// depth is equal or higher. Null when the frame index is out of range.
+yxPlaceRecord *yxTimeline_insertRecord(yxTimeline *timeline, int depth, int frame);
+// PlaceObject: finds or inserts the record at the depth in the last frame; sets the character
+// only when one is given, always the matrix and cxform, the ratio and clip depth unless -1.
+void yxTimeline_place(yxTimeline *timeline, yxCharacter *character, int depth, yxMatrix matrix,
+                      yxCXform cxform, int ratio, int clipDepth);
+// Unlinks and frees the first record of the last frame with the depth; nothing when none.
+void yxTimeline_removeDepth(yxTimeline *timeline, int depth);
+// The same, but only a record whose depth and character both match.
+void yxTimeline_removeCharacterAtDepth(yxTimeline *timeline, const yxCharacter *character,
+                                       int depth);
+// Appends an action block to the last frame's actions.
+void yxTimeline_addAction(yxTimeline *timeline, yxActionBytesRef actions);
