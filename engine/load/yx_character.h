@@ -2,6 +2,8 @@
 // their 16-bit id, shared by the root movie and its sprites.
 #pragma once
 
+#include <cstdint>
+
 #include <vector>
 
 struct yxPlayer;
@@ -41,7 +43,15 @@ struct yxDictionary {
     // Characters whose id was defined again: out of the table, but place records made before
     // the new definition may still point at them, so they live as long as the dictionary.
     std::vector<yxCharacter *> replaced;
+    // Place records copied into new frames so far by the root and every sprite sharing this
+    // dictionary (each frame is a full snapshot), and whether hitting the limit was reported.
+    int64_t snapshotRecords = 0;
+    bool snapshotLimitReported = false;
 };
+
+// At most this many place records are copied into frame snapshots for one movie: a few hundred
+// kilobytes of ShowFrame blocks after many placed objects would otherwise ask for gigabytes.
+constexpr int64_t MAX_SNAPSHOT_RECORDS = 2000000;
 
 yxDictionary *yxDictionary_new();
 // Destroys every character (in id order, then the replaced ones), then the dictionary.

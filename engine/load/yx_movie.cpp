@@ -1,6 +1,8 @@
 // The movie record: the root movie and every sprite.
 #include "yx_movie.h"
 
+#include "yx_diagnostics.h"
+
 #include "yx_timeline.h"
 
 namespace {
@@ -64,7 +66,23 @@ yxDictionary *yxMovie_getDictionary(const yxMovie *movie) { return movie->dictio
 
 void yxMovie_showFrame(yxMovie *movie) {
     ++movie->framesLoaded;
-    if (movie->framesLoaded < movie->nFrames) yxTimeline_addFrame(movie->timeline);
+    if (movie->framesLoaded >= movie->nFrames) return;
+    // Each new frame copies the last one's records; past the movie's budget of copies the frames
+    // stop growing, and later records go to the last frame as after the last counted ShowFrame.
+    yxDictionary *dictionary = movie->dictionary;
+    const int copies = yxTimeline_lastFrameRecordCount(movie->timeline);
+    if (dictionary && dictionary->snapshotRecords + copies > MAX_SNAPSHOT_RECORDS) {
+        if (!dictionary->snapshotLimitReported) {
+            yx_warning("Movie frames would hold more than %lld display records; frames after %d "
+                       "are not kept",
+                       static_cast<long long>(MAX_SNAPSHOT_RECORDS),
+                       yxTimeline_getFrameCount(movie->timeline));
+            dictionary->snapshotLimitReported = true;
+        }
+        return;
+    }
+    if (dictionary) dictionary->snapshotRecords += copies;
+    yxTimeline_addFrame(movie->timeline);
 }
 
 void yxMovie_addExport(yxMovie *movie, int id, const std::string &name) {

@@ -70,6 +70,14 @@ int yxTimeline_getFrameCount(const yxTimeline *timeline) {
     return static_cast<int>(timeline->frames.size());
 }
 
+int yxTimeline_lastFrameRecordCount(const yxTimeline *timeline) {
+    int n = 0;
+    if (!timeline->frames.empty())
+        for (const yxPlaceRecord *r = timeline->frames.back().records; r; r = r->next)
+            ++n;
+    return n;
+}
+
 void yxTimeline_addFrame(yxTimeline *timeline) {
     yxFrame frame;
     if (!timeline->frames.empty()) frame.records = copyRecords(timeline->frames.back().records);

@@ -67,6 +67,8 @@ yxTimeline *yxTimeline_new();
 // Frees every frame's place records and actions, then the timeline.
 void yxTimeline_destroy(yxTimeline *timeline);
 int yxTimeline_getFrameCount(const yxTimeline *timeline);
+// Place records of the last frame: what the next yxTimeline_addFrame copies.
+int yxTimeline_lastFrameRecordCount(const yxTimeline *timeline);
 // Appends a frame whose place records are a copy of the last frame's; it has no actions.
 void yxTimeline_addFrame(yxTimeline *timeline);
 // The frame, or null when the index is out of range.

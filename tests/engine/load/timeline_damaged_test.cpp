@@ -155,3 +155,29 @@ TEST(DamagedBlocks, SpriteFrameCountZeroStillHasOneFrame) {
 }
 
 } // namespace
+
+// Every frame is a full snapshot, so a few hundred kilobytes of ShowFrame blocks after many
+// placed objects would ask for gigabytes: the copies stop at the movie's budget, with one warning,
+// and the frames kept are whole.
+TEST(TimelineBudget, SnapshotCopiesStopAtTheBudgetWithOneWarning) {
+    const int depths = 100;
+    const int showFrames = 30000; // 3,000,000 copies wanted, more than the budget
+    SwfHeader h;
+    h.frameCount = 65535;
+    SwfWriter blocks;
+    blocks.raw(emptyShape(1));
+    for (int d = 1; d <= depths; ++d)
+        blocks.raw(placeCharacter(1, d));
+    for (int i = 0; i < showFrames; ++i)
+        blocks.block(SWF_SHOWFRAME, SwfWriter{});
+    ParsedMovie p(movieWith(blocks, h));
+    ASSERT_EQ(p.result, 0);
+    const int kept = yxTimeline_getFrameCount(p.movie()->timeline);
+    EXPECT_EQ(kept, 1 + static_cast<int>(MAX_SNAPSHOT_RECORDS / depths));
+    EXPECT_EQ(yxMovie_getFramesLoaded(p.movie()), showFrames);
+    EXPECT_EQ(yxTimeline_lastFrameRecordCount(p.movie()->timeline), depths);
+    int budgetWarnings = 0;
+    for (const std::string &w : p.messages.warnings)
+        budgetWarnings += w.find("display records") != std::string::npos;
+    EXPECT_EQ(budgetWarnings, 1);
+}
