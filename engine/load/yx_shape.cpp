@@ -1,6 +1,8 @@
 // Shape definitions: fills, the vertex list and the bounds grown while building.
 #include "yx_shape.h"
 
+#include "yx_drawable.h"
+
 #include "yx_arith.h"
 
 namespace {
@@ -105,7 +107,7 @@ void yxShape_setBounds(yxShape *shape, yxRect bounds) { shape->bounds = bounds; 
 yxShapeCharacter *yxShapeCharacter_new(yxShape *shape) {
     yxShapeCharacter *c = new yxShapeCharacter;
     c->type = CHARACTER_SHAPE;
-    c->instantiate = nullptr;
+    c->instantiate = yxShapeDrawable_instantiate;
     c->destroy = destroyShapeCharacter;
     c->shape = shape;
     return c;

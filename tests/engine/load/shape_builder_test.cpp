@@ -1,5 +1,6 @@
 // The shape building operations: vertices, fill indices and the bounds grown while building.
 #include "load_test_support.h"
+#include "yx_drawable.h"
 
 #include <gtest/gtest.h>
 
@@ -89,9 +90,13 @@ TEST(ShapeBuilder, AddFillStoresACopyAndCopyIsDeep) {
     yxShape_destroy(copy);
 }
 
-TEST(ShapeBuilder, ShapeCharacterCannotBePlacedYetAndDestroysItsShape) {
+TEST(ShapeBuilder, ShapeCharacterIsPlacedAsAShapeDrawableAndDestroysItsShape) {
     yxShapeCharacter *c = yxShapeCharacter_new(yxShape_new());
     EXPECT_EQ(c->type, CHARACTER_SHAPE);
-    EXPECT_EQ(c->instantiate, nullptr);
+    ASSERT_NE(c->instantiate, nullptr);
+    yxDrawable *d = c->instantiate(nullptr, c);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->type, DRAWABLE_SHAPE);
+    yxDrawable_destroy(d);
     c->destroy(c);
 }
