@@ -126,21 +126,6 @@ INSTANTIATE_TEST_SUITE_P(Table, ReportedBlock,
                          ::testing::Values(3, 16, 23, 25, 27, 29, 38, 40, 57, 60, 63, 69, 83,
                                            1023));
 
-namespace {
-
-struct SeenBlock {
-    int64_t position;
-    int code;
-    int64_t length;
-    int depth;
-};
-
-void recordBlock(void *context, int64_t position, int code, int64_t length, int depth) {
-    static_cast<std::vector<SeenBlock> *>(context)->push_back({position, code, length, depth});
-}
-
-} // namespace
-
 TEST(BlockLoop, ObserverSeesEveryBlockIncludingEnd) {
     SwfWriter blocks;
     blocks.raw(background(0x010203))

@@ -77,3 +77,7 @@ yxShape *shapeAt(yxMovie *movie, int id) {
     if (!c || c->type != CHARACTER_SHAPE) return nullptr;
     return static_cast<yxShapeCharacter *>(c)->shape;
 }
+
+void recordBlock(void *context, int64_t position, int code, int64_t length, int depth) {
+    static_cast<std::vector<SeenBlock> *>(context)->push_back({position, code, length, depth});
+}

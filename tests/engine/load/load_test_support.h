@@ -60,3 +60,13 @@ yxVertex vNewLayer();
 
 // The shape stored under the id, or null.
 yxShape *shapeAt(yxMovie *movie, int id);
+
+// One block the block observer reported, and an observer that appends them to the
+// std::vector<SeenBlock> given as its context.
+struct SeenBlock {
+    int64_t position;
+    int code;
+    int64_t length;
+    int depth;
+};
+void recordBlock(void *context, int64_t position, int code, int64_t length, int depth);

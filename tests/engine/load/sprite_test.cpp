@@ -89,17 +89,6 @@ TEST(Sprite, SkipsDefinitionsAndEndBlocksInside) {
     EXPECT_EQ(frameState(p.movie(), p.movie()->timeline, 0), "1:10");
 }
 
-struct SeenBlock {
-    int64_t position;
-    int code;
-    int64_t length;
-    int depth;
-};
-
-void recordBlock(void *context, int64_t position, int code, int64_t length, int depth) {
-    static_cast<std::vector<SeenBlock> *>(context)->push_back({position, code, length, depth});
-}
-
 TEST(Sprite, ObserverSeesNestedBlocksAtDepthOne) {
     SwfWriter nested;
     nested.raw(placeCharacter(10, 1)).raw(showFrame()).block(SWF_END, SwfWriter{});
