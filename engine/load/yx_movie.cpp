@@ -2,6 +2,7 @@
 #include "yx_movie.h"
 
 #include "yx_diagnostics.h"
+#include "yx_movie_clip.h"
 
 #include "yx_timeline.h"
 
@@ -34,8 +35,7 @@ yxExport *findExport(std::vector<yxExport> &exports, const std::string &name) {
 yxMovie *yxMovie_new(yxDictionary *dictionary) {
     yxMovie *movie = new yxMovie;
     movie->type = CHARACTER_MOVIECLIP;
-    // Placing a movie needs the clip runtime, which sets the instantiate operation.
-    movie->instantiate = nullptr;
+    movie->instantiate = yxMovie_instantiate;
     movie->destroy = destroyMovieCharacter;
     movie->timeline = yxTimeline_new();
     if (dictionary) {

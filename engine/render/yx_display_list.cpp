@@ -5,6 +5,8 @@
 #include "yx_character.h"
 #include "yx_diagnostics.h"
 #include "yx_drawable.h"
+#include "yx_movie_clip.h"
+#include "yx_player.h"
 #include "yx_update_list.h"
 
 namespace {
@@ -99,8 +101,16 @@ void yxDisplayList_remove(yxDisplayList *list, yxDrawable *d) {
     yx_log("removing drawable %p at level %i from display list %p", static_cast<void *>(d),
            d->depth, static_cast<void *>(list));
     unlink(list, d);
-    // Every kind waits on the removed chain for now; the clip runtime will send movie clips to
-    // the player's unload list instead, and buttons will stop being the active button first.
+    if (d->type == DRAWABLE_MOVIECLIP) {
+        // A clip may still be on the active list or hold handlers: the player unlinks it and
+        // destroys it at the end of the frame.
+        auto *clip = static_cast<yxMovieClip *>(d);
+        clip->clipFlags |= CLIP_REMOVED;
+        if (clip->player) {
+            yxPlayer_unloadClip(clip->player, clip);
+            return;
+        }
+    }
     d->next = list->removed;
     list->removed = d;
 }
@@ -186,6 +196,11 @@ void yxDisplayList_swapDepths(yxDisplayList *list, int a, int b) {
 }
 
 void yxDisplayList_unlinkAll(yxDisplayList *list, yxUpdateList *updates) {
-    for (yxDrawable *d = list->first; d; d = d->next)
-        if (updates) yxUpdateList_add(updates, d->bounds);
+    for (yxDrawable *d = list->first; d; d = d->next) {
+        auto *clip = d->type == DRAWABLE_MOVIECLIP ? static_cast<yxMovieClip *>(d) : nullptr;
+        if (clip && clip->player)
+            yxMovieClip_unlink(clip->player, clip, updates);
+        else if (updates)
+            yxUpdateList_add(updates, d->bounds);
+    }
 }

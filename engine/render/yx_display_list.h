@@ -31,7 +31,8 @@ void yxDisplayList_insert(yxDisplayList *list, yxDrawable *drawable, int depth, 
 // The drawable at depth, or null.
 yxDrawable *yxDisplayList_find(const yxDisplayList *list, int depth);
 void yxDisplayList_removeDepth(yxDisplayList *list, int depth);
-// Unlinks the drawable and puts it on the removed chain.
+// Unlinks the drawable and puts it on the removed chain; a movie clip is flagged removed and
+// goes to its player's unload list instead.
 void yxDisplayList_remove(yxDisplayList *list, yxDrawable *drawable);
 // After a frame has been applied: clears the kept flag where set and removes every other drawable.
 void yxDisplayList_removeUnkept(yxDisplayList *list);
@@ -47,5 +48,6 @@ int yxDisplayList_hitTest(const yxDisplayList *list, int32_t x, int32_t y);
 // Exchanges the places in the chain of the drawables at depths a and b (nothing when either is
 // missing); both keep their depth numbers and get the changed flag.
 void yxDisplayList_swapDepths(yxDisplayList *list, int a, int b);
-// Adds the area of every drawable to updates, for a list leaving the stage.
+// For a list leaving the stage: nested movie clips are unlinked by the clip runtime, every other
+// drawable has its area added to updates.
 void yxDisplayList_unlinkAll(yxDisplayList *list, yxUpdateList *updates);

@@ -2,6 +2,8 @@
 // and its flags.
 #include "yx_drawable.h"
 
+#include "yx_display_list.h"
+#include "yx_movie_clip.h"
 #include "yx_shape_instance.h"
 #include "yx_update_list.h"
 
@@ -18,13 +20,25 @@ void yxDrawable_render(yxDrawable *drawable, yxImage *image, yxUpdateList *list,
 
 void yxDrawable_destroy(yxDrawable *drawable) { drawable->destroy(drawable); }
 
-// Movie clips will add their own rules here with the clip runtime: a clip moved by a script
-// ignores the timeline's matrix and colour transform, and a stored matrix updates its world
-// transform. Until then every kind is stored the same way.
-void yxDrawable_setMatrix(yxDrawable *drawable, yxMatrix matrix) { drawable->matrix = matrix; }
+namespace {
+
+// A clip whose transform a script has changed no longer follows its timeline.
+bool movedByScript(const yxDrawable *drawable) {
+    return drawable->type == DRAWABLE_MOVIECLIP &&
+           !(static_cast<const yxMovieClip *>(drawable)->clipFlags & CLIP_FOLLOWS_TIMELINE);
+}
+
+} // namespace
+
+void yxDrawable_setMatrix(yxDrawable *drawable, yxMatrix matrix) {
+    if (movedByScript(drawable)) return;
+    drawable->matrix = matrix;
+    if (drawable->type == DRAWABLE_MOVIECLIP)
+        yxMovieClip_updateTransform(static_cast<yxMovieClip *>(drawable));
+}
 
 void yxDrawable_setCXform(yxDrawable *drawable, yxCXform cxform, int fromTimeline) {
-    (void)fromTimeline; // only movie clips moved by a script will tell the two apart
+    if (fromTimeline && movedByScript(drawable)) return;
     if (yxCXform_equals(drawable->cxform, cxform)) return;
     drawable->cxform = cxform;
     drawable->flags |= DRAWABLE_CHANGED;
@@ -48,7 +62,11 @@ int yxDrawable_hitTest(const yxDrawable *drawable, int32_t x, int32_t y) {
         const auto *shape = static_cast<const yxShapeDrawable *>(drawable);
         return shape->instance ? yxShapeInstance_hitTest(shape->instance, x, y) : 0;
     }
-    default: // buttons, texts and movie clips hit through their own lists once they exist
+    case DRAWABLE_MOVIECLIP: {
+        const auto *clip = static_cast<const yxMovieClip *>(drawable);
+        return clip->displayList ? yxDisplayList_hitTest(clip->displayList, x, y) : 0;
+    }
+    default: // buttons and texts hit through their own lists once they exist
         return 0;
     }
 }

@@ -61,9 +61,11 @@ void yxDrawable_render(yxDrawable *drawable, yxImage *image, yxUpdateList *list,
                        yxCXform cxform, yxRect clip);
 void yxDrawable_destroy(yxDrawable *drawable);
 // Stores the matrix without setting the changed flag: shapes notice the change in their update.
+// A movie clip moved by a script ignores it; otherwise a clip recomputes its world transform.
 void yxDrawable_setMatrix(yxDrawable *drawable, yxMatrix matrix);
 // Stores a different colour transform and sets the changed flag; an equal one changes nothing.
-// fromTimeline tells a change applied by a frame from one made by a script.
+// fromTimeline tells a change applied by a frame from one made by a script: a movie clip moved
+// by a script ignores the former.
 void yxDrawable_setCXform(yxDrawable *drawable, yxCXform cxform, int fromTimeline);
 yxMatrix yxDrawable_getMatrix(const yxDrawable *drawable);
 yxCXform yxDrawable_getCXform(const yxDrawable *drawable);
@@ -72,7 +74,7 @@ int yxDrawable_getDepth(const yxDrawable *drawable);
 void yxDrawable_markKept(yxDrawable *drawable);
 void yxDrawable_markChanged(yxDrawable *drawable);
 // 1 when the device point (render units) hits the drawable. Kinds without a hit test yet
-// (morph shapes, buttons, texts, movie clips) report no hit.
+// (morph shapes, buttons, texts) report no hit.
 int yxDrawable_hitTest(const yxDrawable *drawable, int32_t x, int32_t y);
 
 // The shape drawable: a shape instance of the definition, owned.

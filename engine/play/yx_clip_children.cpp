@@ -1,0 +1,74 @@
+// A clip's children: placing a character into its display list, duplicating a clip and
+// swapping depths.
+#include "yx_movie_clip.h"
+
+#include "yx_character.h"
+#include "yx_diagnostics.h"
+#include "yx_display_list.h"
+
+#include "yx_player.h"
+
+#include <cstdio>
+
+namespace {
+
+// A sprite may not be placed deeper than the nesting limit: one that places itself, directly or
+// through others, would otherwise nest without end.
+bool nestingAllowed(yxPlayer *player, const yxMovieClip *parent, const yxCharacter *character) {
+    if (!character || character->type != CHARACTER_MOVIECLIP) return true;
+    int depth = 0;
+    for (const yxMovieClip *c = parent; c; c = c->parent)
+        depth++;
+    if (depth < PLAYER_MAX_CLIP_NESTING) return true;
+    if (player && !player->clipLimitReported)
+        yx_warning("Movie clips nested more than %i deep; the inner ones are not placed",
+                   PLAYER_MAX_CLIP_NESTING);
+    if (player) player->clipLimitReported = true;
+    return false;
+}
+
+} // namespace
+
+yxDrawable *yxMovieClip_place(yxPlayer *player, yxMovieClip *parent, yxCharacter *character,
+                              int depth, const char *name, int clipDepth) {
+    if (!nestingAllowed(player, parent, character)) return nullptr;
+    yxDrawable *d = yxDisplayList_place(player, parent->displayList, character, depth, clipDepth);
+    if (!d) return nullptr;
+    if (d->type == DRAWABLE_MOVIECLIP) {
+        auto *child = static_cast<yxMovieClip *>(d);
+        yx_log("%p adding clip %p", static_cast<void *>(parent), static_cast<void *>(child));
+        if (name) {
+            child->name = name;
+        } else {
+            char made[16];
+            snprintf(made, sizeof made, "instance%i", depth);
+            child->name = made;
+        }
+        child->parent = parent;
+        yxMovieClip_updateTransform(child);
+        // Registering the child's object with the parent's comes with the MovieClip object.
+    }
+    return d;
+}
+
+yxMovieClip *yxMovieClip_duplicate(yxPlayer *player, yxMovieClip *source, yxMovieClip *parent,
+                                   int depth, const char *name) {
+    yxDrawable *d = yxMovieClip_place(player, parent, source->character, depth, name, -1);
+    if (!d || d->type != DRAWABLE_MOVIECLIP) return nullptr;
+    auto *copy = static_cast<yxMovieClip *>(d);
+    copy->loadActions = source->loadActions;
+    copy->matrix = source->matrix;
+    copy->bounds = source->bounds;
+    copy->cxform = source->cxform;
+    yxMovieClip_updateTransform(copy);
+    yxMovieClip_runFrame(player, copy);
+    return copy;
+}
+
+void yxMovieClip_swapDepths(yxMovieClip *clip, int depth) {
+    if (!clip->parent) {
+        yx_warning("swapDepths called on clip w/out parent!");
+        return;
+    }
+    yxDisplayList_swapDepths(clip->parent->displayList, clip->depth, depth);
+}

@@ -1,0 +1,64 @@
+// Applying a timeline frame to a clip: the clip's display list is brought to the frame's
+// snapshot, its sounds started and its actions queued.
+#include "yx_movie_clip.h"
+
+#include "yx_diagnostics.h"
+#include "yx_display_list.h"
+#include "yx_movie.h"
+#include "yx_player.h"
+#include "yx_timeline.h"
+
+void yxTimeline_applyFrame(yxPlayer *player, yxTimeline *timeline, yxMovieClip *clip) {
+    if (clip->currentFrame < 0 || clip->currentFrame >= yxTimeline_getFrameCount(timeline)) {
+        yx_warning("frameNum > timeline->nFrames");
+        return;
+    }
+    yxDisplayList *list = clip->displayList;
+    for (const yxPlaceRecord *record = yxTimeline_getRecords(timeline, clip->currentFrame); record;
+         record = record->next) {
+        yxDrawable *d = yxDisplayList_find(list, record->depth);
+        if (d && d->character != record->character) {
+            yxDisplayList_remove(list, d);
+            d = nullptr;
+        }
+        bool isNew = false;
+        if (!d && record->character) {
+            d = yxMovieClip_place(player, clip, record->character, record->depth,
+                                  record->name ? record->name->c_str() : nullptr,
+                                  record->clipDepth);
+            isNew = d != nullptr;
+        }
+        if (!d) continue;
+        yxDrawable_setMatrix(d, record->matrix);
+        yxDrawable_setCXform(d, record->cxform, 1);
+        // Morph ratios are set here once morph drawables exist.
+        yxDrawable_markKept(d);
+        if (isNew && d->type == DRAWABLE_MOVIECLIP) {
+            auto *child = static_cast<yxMovieClip *>(d);
+            yxMovieClip_registerHandlers(player, child, record);
+            yxMovieClip_runFrame(player, child);
+            if (child->movie && yxMovie_getFrameCount(child->movie) == 1)
+                child->clipFlags |= CLIP_STOPPED;
+        }
+    }
+    yxDisplayList_removeUnkept(list);
+}
+
+void yxTimeline_startFrameSounds(yxPlayer *player, yxTimeline *timeline, yxMovieClip *clip) {
+    (void)player;
+    if (clip->currentFrame < 0 || clip->currentFrame >= yxTimeline_getFrameCount(timeline)) {
+        yx_warning("clip->currentFrame > timeline->nFrames\n");
+        return;
+    }
+    // Frames carry no sounds until sound definitions and the mixer are part of the engine.
+}
+
+void yxTimeline_queueFrameActions(yxPlayer *player, yxTimeline *timeline, yxMovieClip *clip,
+                                  int frame) {
+    const yxFrame *f = yxTimeline_getFrame(timeline, frame);
+    if (!f) {
+        yx_warning("frameNum > timeline->nFrames");
+        return;
+    }
+    if (!f->actions.empty() && player) yxPlayer_queueActions(player, f->actions, clip->object);
+}

@@ -1,0 +1,156 @@
+// Movie clips: creation and destruction, the drawable operations that recurse into the clip's
+// display list, leaving the stage, and the movie character's instantiate operation.
+#include "yx_movie_clip.h"
+
+#include "yx_action_runtime.h"
+#include "yx_diagnostics.h"
+#include "yx_display_list.h"
+#include "yx_movie.h"
+#include "yx_player.h"
+#include "yx_timeline.h"
+
+#include <cmath>
+#include <cstdio>
+
+int32_t yxMovieClip_fixedScale(float f) {
+    const double v = std::floor(static_cast<double>(f) * 1024.0 + 0.5);
+    if (!(v == v)) return 0;
+    if (v > 2147483647.0) return INT32_MAX;
+    if (v < -2147483648.0) return INT32_MIN;
+    return static_cast<int32_t>(v);
+}
+
+namespace {
+
+// The matrix the clip's children are drawn under: the placed matrix, then the script scale,
+// then the script rotation.
+yxMatrix drawingMatrix(const yxMovieClip *clip, yxMatrix parent) {
+    yxMatrix r = yxMatrix_multiply(parent, clip->matrix);
+    r = yxMatrix_scaleAxes(r, yxMovieClip_fixedScale(clip->xScale), yxMovieClip_fixedScale(clip->yScale));
+    return yxMatrix_rotate(r, clip->rotation);
+}
+
+void clipUpdateBounds(yxDrawable *drawable, yxUpdateList *list, yxMatrix parent) {
+    auto *clip = static_cast<yxMovieClip *>(drawable);
+    yxMovieClip_updateTransform(clip);
+    clip->clipFlags &= ~CLIP_FRAME_DONE;
+    if ((clip->clipFlags & CLIP_VISIBLE) && clip->displayList) {
+        yxDisplayList_update(clip->displayList, list, drawingMatrix(clip, parent));
+        clip->bounds = clip->displayList->bounds;
+    } else {
+        clip->bounds = yxRect_empty();
+    }
+}
+
+void clipRender(yxDrawable *drawable, yxImage *image, yxUpdateList *list, yxMatrix parent,
+                yxCXform cxform, yxRect clipRect) {
+    auto *clip = static_cast<yxMovieClip *>(drawable);
+    if (!(clip->clipFlags & CLIP_VISIBLE) || !clip->displayList) return;
+    yxDisplayList_render(clip->displayList, image, list, drawingMatrix(clip, parent),
+                         yxCXform_concat(cxform, clip->cxform), clipRect);
+}
+
+void clipDestroy(yxDrawable *drawable) {
+    auto *clip = static_cast<yxMovieClip *>(drawable);
+    yxDisplayList_free(clip->displayList);
+    if (clip->object) yx_releaseActionMovieClip(clip->player, clip);
+    if (clip->player) clip->player->liveClips--;
+    // The sound state belongs to the sound mixer, which frees it with the clip's sounds.
+    delete clip;
+}
+
+} // namespace
+
+yxMovieClip *yxMovieClip_new(yxPlayer *player, yxMovie *movie) {
+    auto *clip = new yxMovieClip{};
+    clip->type = DRAWABLE_MOVIECLIP;
+    clip->updateBounds = clipUpdateBounds;
+    clip->render = clipRender;
+    clip->destroy = clipDestroy;
+    clip->movie = movie;
+    clip->player = player;
+    if (player) player->liveClips++;
+    clip->displayList = yxDisplayList_new();
+    clip->object = yx_newActionMovieClip(player, clip);
+    if (player) yxPlayer_activateClip(player, clip);
+    return clip;
+}
+
+void yxMovieClip_unlink(yxPlayer *player, yxMovieClip *clip, yxUpdateList *updates) {
+    yx_log("%p unlinking", static_cast<void *>(clip));
+    if (player) {
+        if (clip->clipFlags & CLIP_ACTIVE) {
+            yxPlayer_deactivateClip(player, clip);
+            clip->clipFlags &= ~CLIP_ACTIVE;
+        }
+        yxPlayer_removeClipHandlers(player, clip);
+    }
+    if (clip->displayList) yxDisplayList_unlinkAll(clip->displayList, updates);
+}
+
+yxDrawable *yxMovie_instantiate(yxPlayer *player, yxCharacter *character) {
+    if (!character || character->type != CHARACTER_MOVIECLIP) return nullptr;
+    auto *movie = static_cast<yxMovie *>(character);
+    if (player && player->liveClips >= PLAYER_MAX_CLIPS) {
+        if (!player->clipLimitReported)
+            yx_warning("More than %i movie clips at once; no more are placed", PLAYER_MAX_CLIPS);
+        player->clipLimitReported = true;
+        return nullptr;
+    }
+    // Init actions run once per sprite, at its first instantiation.
+    if (movie->timeline && movie->timeline->initActions) {
+        yxActionBytesRef actions = std::move(movie->timeline->initActions);
+        movie->timeline->initActions = nullptr;
+        yx_runInitActions(player, actions);
+    }
+    return yxMovieClip_new(player, movie);
+}
+
+yxMovieClip *yxMovie_newLevelClip(yxPlayer *player, yxMovie *movie, int level) {
+    yxMovieClip *clip = yxMovieClip_new(player, movie);
+    char name[16];
+    snprintf(name, sizeof name, "_level%i", level);
+    clip->name = name;
+    clip->character = movie;
+    return clip;
+}
+
+void yxMovieClip_updateTransform(yxMovieClip *clip) {
+    yxMatrix w = clip->parent ? yxMatrix_multiply(clip->parent->worldMatrix, clip->matrix)
+                              : clip->matrix;
+    w = yxMatrix_rotate(w, clip->rotation);
+    w = yxMatrix_scaleAxes(w, yxMovieClip_fixedScale(clip->xScale), yxMovieClip_fixedScale(clip->yScale));
+    clip->worldMatrix = w;
+    clip->inverseWorldMatrix = yxMatrix_invert(w);
+}
+
+void yxMovieClip_localToGlobal(const yxMovieClip *clip, int32_t *x, int32_t *y) {
+    yxMatrix_transformPoint(clip->worldMatrix, x, y);
+}
+
+void yxMovieClip_globalToLocal(const yxMovieClip *clip, int32_t *x, int32_t *y) {
+    yxMatrix_transformPoint(clip->inverseWorldMatrix, x, y);
+}
+
+namespace {
+
+// The pointer (kept in render units, pixels times 1024) in the clip's space.
+void mouseInClip(const yxPlayer *player, const yxMovieClip *clip, int32_t *x, int32_t *y) {
+    *x = player->mouseX;
+    *y = player->mouseY;
+    yxMatrix_transformPoint(clip->inverseWorldMatrix, x, y);
+}
+
+} // namespace
+
+double yxMovieClip_mouseX(const yxPlayer *player, const yxMovieClip *clip) {
+    int32_t x, y;
+    mouseInClip(player, clip, &x, &y);
+    return x / 1024.0;
+}
+
+double yxMovieClip_mouseY(const yxPlayer *player, const yxMovieClip *clip) {
+    int32_t x, y;
+    mouseInClip(player, clip, &x, &y);
+    return y / 1024.0;
+}

@@ -1,0 +1,250 @@
+// The player: creation, the frame cycle (advance, run the actions, render), resizing and
+// destruction.
+#include "yx_player.h"
+
+#include "yx_action_runtime.h"
+#include "yx_block_parser.h"
+#include "yx_diagnostics.h"
+#include "yx_image.h"
+#include "yx_input_stream.h"
+#include "yx_movie.h"
+#include "yx_movie_clip.h"
+#include "yx_update_list.h"
+
+#include <cmath>
+
+namespace {
+
+int frameCounter = 0; // frame lines of the log, shared by every player
+
+// The fit scale in fixed point: the whole movie fits the image and keeps its aspect ratio.
+int32_t fitScale(const yxPlayer *player) {
+    const double w = player->width;
+    const double h = player->height;
+    const double mw = yxMovie_getWidth(player->movie) / 1024.0;
+    const double mh = yxMovie_getHeight(player->movie) / 1024.0;
+    const double sx = w / mw;
+    const double sy = h / mh;
+    const double scale = sx < sy ? sx : sy;
+    const double s = std::floor(scale * 1024.0 + 0.5);
+    // A movie of zero size (or one too small to measure) has no meaningful scale; hold the
+    // result inside the int32 range rather than convert an infinity.
+    if (!(s == s)) return 0;
+    if (s > 2147483647.0) return INT32_MAX;
+    if (s < -2147483648.0) return INT32_MIN;
+    return static_cast<int32_t>(s);
+}
+
+void applyFit(yxPlayer *player) {
+    const int32_t s = fitScale(player);
+    player->fitMatrix = yxMatrix_makeScale(s, s);
+    yxDrawable_setMatrix(player->root, player->fitMatrix);
+}
+
+void setStage(yxPlayer *player, yxImage *image) {
+    player->image = image;
+    player->width = yxImage_getWidth(image);
+    player->height = yxImage_getHeight(image);
+    player->bounds = yxRect_set(0, player->width * 1024, 0, player->height * 1024);
+}
+
+bool imageFits(const yxImage *image) {
+    if (!image) {
+        yx_warning("The player needs an image to draw into");
+        return false;
+    }
+    if (yxImage_getWidth(image) > PLAYER_MAX_WIDTH) {
+        yx_warning("Image is %i pixels wide; at most %i can be drawn", yxImage_getWidth(image),
+                   PLAYER_MAX_WIDTH);
+        return false;
+    }
+    return true;
+}
+
+// Appends to a clip list, logging (and allowing) a clip that is there already.
+void appendClip(std::vector<yxMovieClip *> &list, yxMovieClip *clip) {
+    for (const yxMovieClip *c : list)
+        if (c == clip) {
+            yx_log("%p ALREADY IN LIST", static_cast<void *>(clip));
+            break;
+        }
+    list.push_back(clip);
+    yx_log("%p active (entry %p)", static_cast<void *>(clip),
+           static_cast<void *>(&list.back()));
+}
+
+void compact(std::vector<yxMovieClip *> &list) {
+    std::erase(list, nullptr);
+}
+
+// Unlinks and destroys every clip on the unload list.
+void unloadClips(yxPlayer *player) {
+    auto &list = player->unloadClips;
+    for (size_t i = 0; i < list.size(); i++) {
+        yxMovieClip *clip = list[i];
+        if (!clip) continue;
+        // A clip put on the list twice is unloaded once.
+        for (size_t j = i; j < list.size(); j++)
+            if (list[j] == clip) list[j] = nullptr;
+        yxMovieClip_unlink(player, clip, player->updates);
+        yxDrawable_destroy(clip);
+    }
+    compact(list);
+}
+
+} // namespace
+
+yxPlayer *yxPlayer_new(FILE *file, yxImage *image) {
+    if (!imageFits(image)) return nullptr;
+    if (!file) {
+        yx_warning("The player needs an open file");
+        return nullptr;
+    }
+    auto *player = new yxPlayer{};
+    setStage(player, image);
+    player->updates = yxUpdateList_new();
+    player->startTime = yx_getTime();
+    player->stream = yxInputStream_newFile(file);
+    return player;
+}
+
+int yxPlayer_prepare(yxPlayer *player) {
+    if (readMovie(player->stream) != 0) return -1;
+    player->backgroundColor = yxInputStream_getBackgroundColor(player->stream);
+    player->movie = yxInputStream_getMovie(player->stream);
+    player->root = yxMovie_newLevelClip(player, player->movie, 0);
+    player->frameRate = yxInputStream_getFrameRate(player->stream);
+    applyFit(player);
+    yxImage_fillRect(player->image, player->bounds, player->backgroundColor);
+    return 0;
+}
+
+void yxPlayer_advanceFrame(yxPlayer *player) {
+    yx_log("\n-- Frame %i --\n", frameCounter);
+    frameCounter++;
+    // The mixer's stream-block queue is cleared here once sounds are part of the engine.
+    auto &active = player->activeClips;
+    for (size_t i = 0; i < active.size(); i++)
+        if (active[i]) yxMovieClip_advance(active[i]);
+    yxMovieClip_sendEvent(player, player->root, "onEnterFrame");
+    for (const yxClipHandler &handler : player->clipEventHandlers[CLIPHANDLER_ENTERFRAME])
+        yxPlayer_queueActions(player, handler.actions, handler.clip->object);
+    // Clips placed while frames run are appended and run in the same pass.
+    for (size_t i = 0; i < active.size(); i++) {
+        yxMovieClip *clip = active[i];
+        if (clip && !(clip->clipFlags & CLIP_REMOVED)) yxMovieClip_runFrame(player, clip);
+    }
+}
+
+int yxPlayer_runActions(yxPlayer *player, int unused) {
+    (void)unused;
+    // Blocks queued while the queue runs go to its end and run in this call.
+    while (!player->actionQueue.empty()) {
+        yxQueuedAction entry = std::move(player->actionQueue.front());
+        player->actionQueue.pop_front();
+        yx_runActionBlock(player, entry.block, entry.target);
+    }
+    for (yxMovieClip *&clip : player->activeClips) {
+        if (clip && (clip->clipFlags & (CLIP_STOPPED | CLIP_REMOVED))) {
+            clip->clipFlags &= ~CLIP_ACTIVE;
+            clip = nullptr;
+        }
+    }
+    unloadClips(player);
+    compact(player->activeClips);
+    return 0;
+}
+
+void yxPlayer_render(yxPlayer *player, yxRect **rects, int *count) {
+    yxUpdateList *updates = player->updates;
+    yxDrawable_update(player->root, updates, yxMatrix_identity);
+    yxUpdateList_clip(updates, player->bounds);
+    yxUpdateList_alignToPixels(updates);
+    yxRect *dirty = nullptr;
+    int n = 0;
+    yxUpdateList_getRects(updates, &dirty, &n);
+    for (int i = 0; i < n; i++)
+        yxImage_clearRect(player->image, dirty[i]);
+    for (int i = 0; i < n; i++)
+        yxDrawable_render(player->root, player->image, updates, yxMatrix_identity,
+                          yxCXform_identity, dirty[i]);
+    const uint32_t background = yxInputStream_getBackgroundColor(player->stream);
+    for (int i = 0; i < n; i++)
+        yxImage_blendRect(player->image, dirty[i], background);
+    if (rects) *rects = dirty;
+    if (count) *count = n;
+    yxUpdateList_clear(updates);
+}
+
+void yxPlayer_resize(yxPlayer *player, yxImage *image) {
+    if (!imageFits(image)) return;
+    setStage(player, image);
+    if (!player->root) return; // not prepared: nothing to fit or draw yet
+    applyFit(player);
+    yxUpdateList_add(player->updates, player->bounds);
+    yxPlayer_render(player, nullptr, nullptr);
+}
+
+void yxPlayer_destroy(yxPlayer *player) {
+    if (!player) return;
+    player->actionQueue.clear();
+    for (auto &list : player->clipEventHandlers)
+        list.clear();
+    // Clips go before the movie they were made from, so no drawable outlives its definition;
+    // removed clips that were never unloaded are freed too.
+    player->activeClips.clear();
+    for (size_t i = 0; i < player->unloadClips.size(); i++) {
+        yxMovieClip *clip = player->unloadClips[i];
+        if (!clip) continue;
+        for (size_t j = i; j < player->unloadClips.size(); j++)
+            if (player->unloadClips[j] == clip) player->unloadClips[j] = nullptr;
+        yxDrawable_destroy(clip);
+    }
+    player->unloadClips.clear();
+    if (player->root) yxDrawable_destroy(player->root);
+    yxInputStream_destroy(player->stream);
+    yxUpdateList_free(player->updates);
+    delete player;
+}
+
+void yxPlayer_queueActions(yxPlayer *player, const std::vector<yxActionBytesRef> &chain,
+                           yxActionObject *target) {
+    for (const yxActionBytesRef &block : chain)
+        player->actionQueue.push_back(yxQueuedAction{block, target});
+}
+
+void yxPlayer_activateClip(yxPlayer *player, yxDrawable *clip) {
+    if (!clip || clip->type != DRAWABLE_MOVIECLIP) {
+        yx_warning("Trying to add non-clip to active list!");
+        return;
+    }
+    appendClip(player->activeClips, static_cast<yxMovieClip *>(clip));
+}
+
+void yxPlayer_deactivateClip(yxPlayer *player, yxMovieClip *clip) {
+    yx_log("%p inactive", static_cast<void *>(clip));
+    for (yxMovieClip *&c : player->activeClips)
+        if (c == clip) {
+            c = nullptr;
+            break;
+        }
+}
+
+void yxPlayer_unloadClip(yxPlayer *player, yxDrawable *clip) {
+    if (!clip || clip->type != DRAWABLE_MOVIECLIP) {
+        yx_warning("Trying to add non-clip to unload list!");
+        return;
+    }
+    appendClip(player->unloadClips, static_cast<yxMovieClip *>(clip));
+}
+
+void yxPlayer_removeClipHandlers(yxPlayer *player, yxMovieClip *clip) {
+    for (auto &list : player->clipEventHandlers)
+        for (auto it = list.begin(); it != list.end(); ++it)
+            if (it->clip == clip) {
+                list.erase(it);
+                break;
+            }
+}
+
+int yx_getFrameCounter() { return frameCounter; }

@@ -1,0 +1,116 @@
+// The player: the one object a host creates to play an SWF file into a pixel buffer. It ties
+// together the stream and parsed movie, the root clip, the render target and its dirty
+// rectangles, and the lists of the frame cycle (active clips, the action queue, clips to
+// unload, clip event handlers). The host drives it once per frame: advance, run the actions
+// until the queue is empty, render the changed areas. The player keeps no timer of its own.
+#pragma once
+
+#include "yx_action_bytes.h"
+#include "yx_geometry.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <vector>
+
+struct yxActionObject;
+struct yxDrawable;
+struct yxImage;
+struct yxInputStream;
+struct yxMovie;
+struct yxMovieClip;
+struct yxUpdateList;
+
+// The widest image the rasteriser's row buffers can draw.
+constexpr int PLAYER_MAX_WIDTH = 2048;
+
+// Limits that keep a damaged or hostile movie from exhausting memory or the stack: clips that
+// may live at once in one player, and how deep clips may nest (a sprite that places itself
+// would otherwise nest without end).
+constexpr int PLAYER_MAX_CLIPS = 16384;
+constexpr int PLAYER_MAX_CLIP_NESTING = 64;
+
+// Clip event handler lists.
+enum {
+    CLIPHANDLER_MOUSEMOVE = 0,
+    CLIPHANDLER_MOUSEDOWN = 1,
+    CLIPHANDLER_MOUSEUP = 2,
+    CLIPHANDLER_KEYDOWN = 3,
+    CLIPHANDLER_KEYUP = 4,
+    CLIPHANDLER_ENTERFRAME = 5,
+    CLIPHANDLER_LISTS = 6,
+};
+
+// One action block waiting to run, and the object it runs on.
+struct yxQueuedAction {
+    yxActionBytesRef block;
+    yxActionObject *target;
+};
+
+// A clip's handler for one event: queued on the clip's object when the event happens.
+struct yxClipHandler {
+    yxMovieClip *clip;
+    std::vector<yxActionBytesRef> actions;
+};
+
+struct yxPlayer {
+    yxMovie *movie = nullptr;      // the parsed file, owned by the stream
+    yxMovieClip *root = nullptr;   // the root clip of level 0, owned
+    yxRect bounds = {YX_RECT_EMPTY, 0, 0, 0}; // the stage in render units
+    yxMatrix fitMatrix = {0, 0, 0, 0, 0, 0};  // uniform scale fitting the movie into the image
+    yxUpdateList *updates = nullptr;          // dirty rectangles of the current frame, owned
+    yxImage *image = nullptr;                 // render target, not owned
+    yxInputStream *stream = nullptr;          // owned
+    int width = 0;
+    int height = 0;
+    float frameRate = 0;
+    uint32_t backgroundColor = 0xFFFFFFFF; // 0xRRGGBBAA
+    yxMovieClip *dragTarget = nullptr;
+    yxRect dragBounds = {YX_RECT_EMPTY, 0, 0, 0};
+    uint16_t lastKey = 0;
+    int mouseX = 0; // render units
+    int mouseY = 0;
+    yxDrawable *activeButton = nullptr;
+    int mouseIsDown = 0;
+    int pointerOver = 0;
+    int32_t startTime = 0; // clock at creation
+    int liveClips = 0;     // movie clips made and not yet destroyed
+    bool clipLimitReported = false;
+    // Clips that advance each frame; a null entry is a hole left by removal, dropped when the
+    // list is compacted at the end of the action run.
+    std::vector<yxMovieClip *> activeClips;
+    std::deque<yxQueuedAction> actionQueue;
+    std::vector<yxMovieClip *> unloadClips; // removed clips, unlinked and destroyed after the actions
+    std::vector<yxClipHandler> clipEventHandlers[CLIPHANDLER_LISTS]; // newest first
+};
+
+// A player for the open file drawing into image (not owned; the file must stay open). Null, with
+// a warning, when the image is missing, wider than PLAYER_MAX_WIDTH or the file is missing.
+yxPlayer *yxPlayer_new(FILE *file, yxImage *image);
+// Reads the movie, makes the root clip, fits the movie into the image and fills the image with
+// the background colour: 0, or -1 when the file is not a readable SWF (the image is untouched).
+int yxPlayer_prepare(yxPlayer *player);
+// One frame step: every active clip advances, enter-frame handlers are queued, then every active
+// clip runs its frame (display changes applied, frame actions queued).
+void yxPlayer_advanceFrame(yxPlayer *player);
+// Runs the action queue until it is empty, then drops stopped and removed clips from the active
+// list and unloads the removed ones. Returns 0; the argument has no effect.
+int yxPlayer_runActions(yxPlayer *player, int unused);
+// Redraws the areas that changed since the last render. The rectangles (render units, aligned to
+// pixels) stay valid until the next render; either out pointer may be null.
+void yxPlayer_render(yxPlayer *player, yxRect **rects, int *count);
+// Adopts a new image (its size may differ), refits the movie and redraws everything. Refuses an
+// image wider than PLAYER_MAX_WIDTH with a warning (the old one stays).
+void yxPlayer_resize(yxPlayer *player, yxImage *image);
+void yxPlayer_destroy(yxPlayer *player);
+
+// The frame cycle's lists, used by the clip runtime and the interpreter.
+void yxPlayer_queueActions(yxPlayer *player, const std::vector<yxActionBytesRef> &chain,
+                           yxActionObject *target);
+void yxPlayer_activateClip(yxPlayer *player, yxDrawable *clip);
+void yxPlayer_deactivateClip(yxPlayer *player, yxMovieClip *clip);
+void yxPlayer_unloadClip(yxPlayer *player, yxDrawable *clip);
+// Takes the clip's handlers out of the six lists (at most one entry per list).
+void yxPlayer_removeClipHandlers(yxPlayer *player, yxMovieClip *clip);
+// The frame counter of the log's frame lines (process-wide).
+int yx_getFrameCounter();
