@@ -263,10 +263,6 @@ void rasterizeLayerRow(yxEdgeLayer *layer, int y, int32_t clipX0, int32_t clipX1
 
 void yxFill_addCoverage(yxFill *fill, int column, int clipStart, int clipEnd, int32_t amount) {
     if (!fill || amount == 0) return;
-    if (column < 0 || column > RASTER_ROW_SIZE) {
-        std::fputs("bad x!\n", stderr);
-        if (column > RASTER_ROW_SIZE) yx_log("x too big! %i", column);
-    }
     if (column < clipStart) {
         fill->minX = std::min(fill->minX, clipStart);
         return;
@@ -274,6 +270,11 @@ void yxFill_addCoverage(yxFill *fill, int column, int clipStart, int clipEnd, in
     if (column >= clipEnd) {
         fill->maxX = std::max(fill->maxX, clipEnd);
         return;
+    }
+    // Inside the clip but outside the row buffer: only a clip wider than the buffer gets here.
+    if (column < 0 || column > RASTER_ROW_SIZE) {
+        std::fputs("bad x!\n", stderr);
+        if (column > RASTER_ROW_SIZE) yx_log("x too big! %i", column);
     }
     if (column < 0 || column >= fill->coverageSize || !fill->coverage) return;
     fill->coverage[column] = wrapAdd(fill->coverage[column], amount);

@@ -1,0 +1,340 @@
+// Rasterising a scene of 300 overlapping anti-aliased blobs (outlines of quadratic curves, solid
+// colours, about a third of them semi-transparent) at 240x320 and 1024x768. The engine's shape
+// instances, already updated for their matrices, render the whole scene into a cleared image,
+// front to back as the engine draws. Next to it, Cairo fills the same outlines, flattened into
+// polygons the way the engine flattens curves, back to front into an ARGB32 image surface with
+// its default anti-aliasing. Tessellation (curves to device edges) is timed on its own. After
+// the runs one line per size gives both times per scene and their ratio (engine / Cairo).
+//
+// The Cairo case also checks that both sides were given the same geometry (as many polygon
+// segments as the engine has edges) and reports how far the two images lie apart.
+#include "raster_scene.h"
+
+#include "yx_edge.h"
+#include "yx_image.h"
+#include "yx_shape.h"
+#include "yx_shape_instance.h"
+
+#include <benchmark/benchmark.h>
+
+#ifdef TANSY_BENCH_CAIRO
+#include <cairo.h>
+#endif
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int SHAPES = 300;
+
+using SizeKey = std::pair<int, int>; // width, height
+
+// Milliseconds per scene of the runs that count: Google Benchmark calls a case with growing
+// iteration counts until it runs long enough, then repeats that count for each repetition, so
+// only the runs with the most iterations are kept.
+struct Timing {
+    int64_t iterations = 0;
+    std::vector<double> ms;
+};
+std::map<SizeKey, Timing> engineTimes;
+std::map<SizeKey, Timing> cairoTimes;
+
+void record(std::map<SizeKey, Timing> &times, SizeKey size, int64_t iterations, double totalMs) {
+    Timing &t = times[size];
+    if (iterations < t.iterations || iterations <= 0) return;
+    if (iterations > t.iterations) {
+        t.iterations = iterations;
+        t.ms.clear();
+    }
+    t.ms.push_back(totalMs / static_cast<double>(iterations));
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+yxRect wholeImage(int width, int height) { return yxRect_set(0, width * 1024, 0, height * 1024); }
+
+// The scene as engine shapes and instances updated for their matrices, with the image they are
+// rendered into.
+class EngineScene {
+public:
+    EngineScene(int width, int height)
+        : width_(width), height_(height), image_(yxImage_new(width, height)) {
+        if (!image_) abort();
+        for (const SceneBlob &blob : makeScene(width, height, SHAPES)) {
+            yxShape *shape = makeBlobShape(blob);
+            yxShapeInstance *instance = yxShapeInstance_new(shape);
+            yxShapeInstance_update(instance, nullptr, blob.matrix);
+            shapes_.push_back(shape);
+            instances_.push_back(instance);
+            matrices_.push_back(blob.matrix);
+        }
+    }
+    ~EngineScene() {
+        for (yxShapeInstance *instance : instances_)
+            yxShapeInstance_free(instance);
+        for (yxShape *shape : shapes_)
+            yxShape_destroy(shape);
+        yxImage_free(image_);
+    }
+    EngineScene(const EngineScene &) = delete;
+    EngineScene &operator=(const EngineScene &) = delete;
+
+    // Clears the image and draws every blob, the topmost first.
+    void render() {
+        const yxRect clip = wholeImage(width_, height_);
+        yxImage_clearRect(image_, clip);
+        for (auto it = instances_.rbegin(); it != instances_.rend(); ++it)
+            yxShapeInstance_render(*it, image_, yxCXform_identity, clip);
+    }
+
+    // Builds every instance's edges again for its matrix.
+    void tessellate() {
+        for (size_t i = 0; i < instances_.size(); i++) {
+            yxEdgeLayer_free(instances_[i]->layers);
+            instances_[i]->layers = yxTessellate(instances_[i], matrices_[i]);
+        }
+    }
+
+    long edgeCount() const {
+        long count = 0;
+        for (const yxShapeInstance *instance : instances_)
+            for (const yxEdgeLayer *layer = instance->layers; layer; layer = layer->next)
+                count += static_cast<long>(layer->edges.size());
+        return count;
+    }
+
+    const yxImage *image() const { return image_; }
+
+private:
+    int width_;
+    int height_;
+    yxImage *image_;
+    std::vector<yxShape *> shapes_;
+    std::vector<yxShapeInstance *> instances_;
+    std::vector<yxMatrix> matrices_;
+};
+
+SizeKey sizeOf(const benchmark::State &state) {
+    return {static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
+}
+
+void BM_EngineRender(benchmark::State &state) {
+    const SizeKey size = sizeOf(state);
+    EngineScene scene(size.first, size.second);
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        scene.render();
+        benchmark::DoNotOptimize(scene.image()->pixels);
+        benchmark::ClobberMemory();
+    }
+    const std::chrono::duration<double, std::milli> elapsed =
+        std::chrono::steady_clock::now() - start;
+    record(engineTimes, size, state.iterations(), elapsed.count());
+    state.counters["edges"] = static_cast<double>(scene.edgeCount());
+    state.SetItemsProcessed(state.iterations() * SHAPES);
+}
+
+void BM_EngineTessellate(benchmark::State &state) {
+    const SizeKey size = sizeOf(state);
+    EngineScene scene(size.first, size.second);
+    for (auto _ : state) {
+        scene.tessellate();
+        benchmark::ClobberMemory();
+    }
+    state.counters["edges"] = static_cast<double>(scene.edgeCount());
+    state.SetItemsProcessed(state.iterations() * SHAPES);
+}
+
+void sizes(benchmark::internal::Benchmark *b) {
+    b->ArgNames({"w", "h"})->Args({240, 320})->Args({1024, 768})->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_EngineRender)->Apply(sizes);
+BENCHMARK(BM_EngineTessellate)->Apply(sizes);
+
+#ifdef TANSY_BENCH_CAIRO
+
+struct SurfaceDeleter {
+    void operator()(cairo_surface_t *surface) const { cairo_surface_destroy(surface); }
+};
+struct ContextDeleter {
+    void operator()(cairo_t *cr) const { cairo_destroy(cr); }
+};
+
+// One blob for Cairo: its colour and its flattened outline as a ready path (pixels).
+struct CairoBlob {
+    double red, green, blue, alpha;
+    std::vector<cairo_path_data_t> data;
+    cairo_path_t path;
+    long segments;
+};
+
+std::vector<CairoBlob> cairoScene(int width, int height) {
+    const std::vector<SceneBlob> blobs = makeScene(width, height, SHAPES);
+    std::vector<CairoBlob> scene(blobs.size());
+    for (size_t i = 0; i < blobs.size(); i++) {
+        const uint32_t c = blobs[i].colour;
+        CairoBlob &out = scene[i];
+        out.red = (c >> 24) / 255.0;
+        out.green = ((c >> 16) & 0xff) / 255.0;
+        out.blue = ((c >> 8) & 0xff) / 255.0;
+        out.alpha = (c & 0xff) / 255.0;
+        const std::vector<ScenePoint> points = flattenBlob(blobs[i]);
+        out.segments = static_cast<long>(points.size()) - 1;
+        for (size_t k = 0; k < points.size(); k++) {
+            cairo_path_data_t header;
+            header.header.type = k == 0 ? CAIRO_PATH_MOVE_TO : CAIRO_PATH_LINE_TO;
+            header.header.length = 2;
+            cairo_path_data_t point;
+            point.point.x = points[k].x / 1024.0;
+            point.point.y = points[k].y / 1024.0;
+            out.data.push_back(header);
+            out.data.push_back(point);
+        }
+        cairo_path_data_t close;
+        close.header.type = CAIRO_PATH_CLOSE_PATH;
+        close.header.length = 1;
+        out.data.push_back(close);
+        out.path.status = CAIRO_STATUS_SUCCESS;
+        out.path.data = out.data.data();
+        out.path.num_data = static_cast<int>(out.data.size());
+    }
+    return scene;
+}
+
+// Clears the surface and fills every blob over it, the bottom one first.
+void cairoRender(cairo_t *cr, cairo_surface_t *surface, const std::vector<CairoBlob> &scene) {
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    for (const CairoBlob &blob : scene) {
+        cairo_set_source_rgba(cr, blob.red, blob.green, blob.blue, blob.alpha);
+        cairo_append_path(cr, &blob.path);
+        cairo_fill(cr);
+    }
+    cairo_surface_flush(surface);
+}
+
+struct ImageDifference {
+    double meanChannel;    // mean absolute difference over all channels, 0..255
+    double pixelsBeyond16; // fraction of pixels with some channel more than 16 apart
+};
+
+// Engine pixels are 0xRRGGBBAA, Cairo's ARGB32 0xAARRGGBB; both premultiplied.
+ImageDifference compare(const yxImage *image, cairo_surface_t *surface) {
+    const int width = yxImage_getWidth(image);
+    const int height = yxImage_getHeight(image);
+    const unsigned char *data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    double total = 0;
+    long beyond = 0;
+    for (int y = 0; y < height; y++) {
+        const uint32_t *ours = yxImage_getRow(image, y);
+        const auto *theirs =
+            reinterpret_cast<const uint32_t *>(data + static_cast<long>(y) * stride);
+        for (int x = 0; x < width; x++) {
+            const uint32_t p = ours[x];
+            const uint32_t q = theirs[x];
+            const int channels[4][2] = {{int(p >> 24), int((q >> 16) & 0xff)},
+                                        {int((p >> 16) & 0xff), int((q >> 8) & 0xff)},
+                                        {int((p >> 8) & 0xff), int(q & 0xff)},
+                                        {int(p & 0xff), int(q >> 24)}};
+            int worst = 0;
+            for (const auto &c : channels) {
+                const int d = std::abs(c[0] - c[1]);
+                total += d;
+                worst = std::max(worst, d);
+            }
+            if (worst > 16) beyond++;
+        }
+    }
+    const double pixels = static_cast<double>(width) * height;
+    return {total / (4 * pixels), static_cast<double>(beyond) / pixels};
+}
+
+void BM_CairoFill(benchmark::State &state) {
+    const SizeKey size = sizeOf(state);
+    const std::vector<CairoBlob> scene = cairoScene(size.first, size.second);
+    std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.first, size.second));
+    std::unique_ptr<cairo_t, ContextDeleter> cr(cairo_create(surface.get()));
+    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) {
+        state.SkipWithError("cannot make a Cairo image surface");
+        return;
+    }
+    EngineScene engine(size.first, size.second);
+    long segments = 0;
+    for (const CairoBlob &blob : scene)
+        segments += blob.segments;
+    if (segments != engine.edgeCount()) {
+        state.SkipWithError("the polygons do not match the engine's edges");
+        return;
+    }
+
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        cairoRender(cr.get(), surface.get(), scene);
+        benchmark::DoNotOptimize(cairo_image_surface_get_data(surface.get()));
+        benchmark::ClobberMemory();
+    }
+    const std::chrono::duration<double, std::milli> elapsed =
+        std::chrono::steady_clock::now() - start;
+    record(cairoTimes, size, state.iterations(), elapsed.count());
+
+    engine.render();
+    const ImageDifference difference = compare(engine.image(), surface.get());
+    state.counters["edges"] = static_cast<double>(segments);
+    state.counters["mean_diff"] = difference.meanChannel;
+    state.counters["px_diff_gt16"] = difference.pixelsBeyond16;
+    state.SetItemsProcessed(state.iterations() * SHAPES);
+}
+
+BENCHMARK(BM_CairoFill)->Apply(sizes);
+
+#endif
+
+// One line per size; with repetitions, the median of each side.
+void printSummary() {
+    std::cout.flush();
+    for (const auto &[size, engine] : engineTimes) {
+        if (engine.ms.empty()) continue;
+        const double engineMs = median(engine.ms);
+        std::printf("raster %dx%d: engine %.3f ms", size.first, size.second, engineMs);
+        const auto cairo = cairoTimes.find(size);
+        if (cairo != cairoTimes.end() && !cairo->second.ms.empty()) {
+            const double cairoMs = median(cairo->second.ms);
+            std::printf(", cairo %.3f ms, ratio %.2f (engine / cairo)\n", cairoMs,
+                        cairoMs > 0 ? engineMs / cairoMs : 0.0);
+        } else {
+#ifdef TANSY_BENCH_CAIRO
+            std::printf(", cairo not run\n");
+#else
+            std::printf(", cairo not built (libcairo2-dev missing at configure time)\n");
+#endif
+        }
+    }
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    printSummary();
+    benchmark::Shutdown();
+    return 0;
+}
