@@ -1,6 +1,8 @@
 // make_fuzz_seeds FOLDER: writes small movies made with the test SWF writer into FOLDER, one per
 // feature the loader reads (header forms, shapes with every fill kind, sprites, place and
-// remove records, labels, exports), as starting points for the fuzzer beside the peer movies.
+// remove records, labels, exports) and a movie that changes every frame it plays (moves,
+// removals, nested sprites, masks, colour transforms, actions), as starting points for the
+// fuzzer beside the peer movies.
 // Then, for every compressed ("CWS") movie in FOLDER, it writes a plain ("FWS") copy named
 // <name>.fws: the fuzzer's mutations of a compressed body almost never inflate, those of a
 // plain body reach the block readers.
@@ -102,6 +104,199 @@ SwfWriter mainMovie() {
     return blocks;
 }
 
+// PlaceObject2 flags.
+enum {
+    PLACE_MOVE = 0x01,
+    PLACE_CHARACTER = 0x02,
+    PLACE_MATRIX = 0x04,
+    PLACE_CXFORM = 0x08,
+    PLACE_RATIO = 0x10,
+    PLACE_NAME = 0x20,
+    PLACE_CLIP_DEPTH = 0x40,
+    PLACE_CLIP_ACTIONS = 0x80,
+};
+
+// Block codes the writer has no name for.
+enum {
+    SWF_REMOVEOBJECT2 = 28,
+    SWF_DOINITACTION = 59,
+};
+
+// Actions: stop, play, and gotoFrame with its 16-bit frame.
+enum {
+    ACTION_END = 0x00,
+    ACTION_PLAY = 0x06,
+    ACTION_STOP = 0x07,
+    ACTION_GOTOFRAME = 0x81,
+};
+
+// The fields of a PlaceObject2 that its flags select, in file order.
+struct Place {
+    int flags = 0;
+    int depth = 1;
+    int id = 0;
+    SwfMatrix matrix;
+    SwfCXform cxform;
+    int ratio = 0;
+    const char *name = nullptr;
+    int clipDepth = 0;
+    const SwfWriter *clipActions = nullptr;
+};
+
+SwfWriter placeObject2(const Place &p) {
+    SwfWriter place;
+    place.u8(p.flags).u16(p.depth);
+    if (p.flags & PLACE_CHARACTER) place.u16(p.id);
+    if (p.flags & PLACE_MATRIX) place.matrix(p.matrix);
+    if (p.flags & PLACE_CXFORM) place.cxform(p.cxform, true);
+    if (p.flags & PLACE_RATIO) place.u16(p.ratio);
+    if (p.flags & PLACE_NAME) place.str(p.name);
+    if (p.flags & PLACE_CLIP_DEPTH) place.u16(p.clipDepth);
+    if (p.flags & PLACE_CLIP_ACTIONS) place.raw(*p.clipActions);
+    return place;
+}
+
+SwfMatrix translated(int32_t x, int32_t y) {
+    SwfMatrix m;
+    m.translateX = x;
+    m.translateY = y;
+    return m;
+}
+
+// A square of solid colour, side in twips.
+SwfWriter squareShape(int id, int32_t side, uint32_t colour) {
+    SwfWriter shape;
+    shape.u16(id).rect(0, side, 0, side);
+    shape.styleCount(1).solidFill(colour, false).styleCount(0);
+    shape.ub(4, 1).ub(4, 0);
+    SwfStyleChange start;
+    start.moveX = 0;
+    start.fill1 = 1;
+    shape.styleChange(start, 1, 0);
+    shape.straightEdge(side, 0).straightEdge(0, side).straightEdge(-side, 0).straightEdge(0, -side);
+    shape.endShape();
+    return shape;
+}
+
+// Clip actions of a version 6 movie: a load and an enter-frame handler, each a stop action.
+SwfWriter clipActions() {
+    SwfWriter actions;
+    actions.u16(0).u32(0x03);
+    actions.u32(0x01).u32(2).u8(ACTION_STOP).u8(ACTION_END);
+    actions.u32(0x02).u32(2).u8(ACTION_PLAY).u8(ACTION_END);
+    actions.u32(0);
+    return actions;
+}
+
+// A movie that changes every frame: a three-frame sprite that places, moves, removes and
+// re-places, a sprite nesting two of it, a mask, colour transforms, a character replaced at a
+// depth, clip actions, init and frame actions that jump and stop, and a removal of a clip.
+SwfWriter animatedMovie() {
+    SwfWriter blocks;
+    blocks.block(SWF_SETBACKGROUNDCOLOR, SwfWriter().rgb(0x808000));
+    blocks.block(SWF_DEFINESHAPE3, shapeBody(1, true, false), true);
+    blocks.block(SWF_DEFINESHAPE, squareShape(2, 600, 0xFF0000FF));
+
+    SwfWriter walker;
+    walker.u16(3).u16(3);
+    Place square;
+    square.flags = PLACE_CHARACTER | PLACE_MATRIX;
+    square.id = 2;
+    walker.block(SWF_PLACEOBJECT2, placeObject2(square)).block(SWF_SHOWFRAME, {});
+    Place step;
+    step.flags = PLACE_MOVE | PLACE_MATRIX;
+    step.matrix = translated(300, 150);
+    walker.block(SWF_PLACEOBJECT2, placeObject2(step)).block(SWF_SHOWFRAME, {});
+    walker.block(SWF_REMOVEOBJECT2, SwfWriter().u16(1));
+    Place other = square;
+    other.depth = 2;
+    other.id = 1;
+    walker.block(SWF_PLACEOBJECT2, placeObject2(other)).block(SWF_SHOWFRAME, {});
+    walker.block(SWF_END, {});
+    blocks.block(SWF_DEFINESPRITE, walker);
+    blocks.block(SWF_DOINITACTION, SwfWriter().u16(3).u8(ACTION_PLAY).u8(ACTION_END));
+
+    SwfWriter nest;
+    nest.u16(4).u16(2);
+    Place inner;
+    inner.flags = PLACE_CHARACTER | PLACE_MATRIX;
+    inner.id = 3;
+    nest.block(SWF_PLACEOBJECT2, placeObject2(inner)).block(SWF_SHOWFRAME, {});
+    Place named = inner;
+    named.flags |= PLACE_NAME;
+    named.depth = 2;
+    named.matrix = translated(-200, 400);
+    named.name = "walker";
+    nest.block(SWF_PLACEOBJECT2, placeObject2(named)).block(SWF_SHOWFRAME, {});
+    nest.block(SWF_END, {});
+    blocks.block(SWF_DEFINESPRITE, nest);
+
+    // Frame 1: the nest with clip actions, a tinted square, a mask over depths 4 and 5.
+    const SwfWriter handlers = clipActions();
+    Place outer;
+    outer.flags = PLACE_CHARACTER | PLACE_MATRIX | PLACE_NAME | PLACE_CLIP_ACTIONS;
+    outer.id = 4;
+    outer.matrix = translated(1000, 1000);
+    outer.name = "outer";
+    outer.clipActions = &handlers;
+    blocks.block(SWF_PLACEOBJECT2, placeObject2(outer));
+    Place tinted;
+    tinted.flags = PLACE_CHARACTER | PLACE_MATRIX | PLACE_CXFORM;
+    tinted.depth = 2;
+    tinted.id = 2;
+    tinted.cxform.hasMult = true;
+    tinted.cxform.mult[3] = 128;
+    tinted.cxform.hasAdd = true;
+    tinted.cxform.add[1] = 60;
+    blocks.block(SWF_PLACEOBJECT2, placeObject2(tinted));
+    Place mask;
+    mask.flags = PLACE_CHARACTER | PLACE_MATRIX | PLACE_CLIP_DEPTH;
+    mask.depth = 3;
+    mask.id = 1;
+    mask.clipDepth = 5;
+    blocks.block(SWF_PLACEOBJECT2, placeObject2(mask));
+    Place masked = square;
+    masked.depth = 4;
+    blocks.block(SWF_PLACEOBJECT2, placeObject2(masked)).block(SWF_SHOWFRAME, {});
+
+    // Frame 2: the nest moves, the tint changes.
+    Place move;
+    move.flags = PLACE_MOVE | PLACE_MATRIX;
+    move.matrix = translated(1500, 800);
+    blocks.block(SWF_PLACEOBJECT2, placeObject2(move));
+    Place retint;
+    retint.flags = PLACE_MOVE | PLACE_CXFORM | PLACE_RATIO;
+    retint.depth = 2;
+    retint.cxform.hasMult = true;
+    retint.cxform.mult[0] = 512;
+    retint.ratio = 300;
+    blocks.block(SWF_PLACEOBJECT2, placeObject2(retint)).block(SWF_SHOWFRAME, {});
+
+    // Frame 3: the mask goes, a walker takes its depth.
+    blocks.block(SWF_REMOVEOBJECT2, SwfWriter().u16(3));
+    Place walkerAtThree = inner;
+    walkerAtThree.depth = 3;
+    blocks.block(SWF_PLACEOBJECT2, placeObject2(walkerAtThree)).block(SWF_SHOWFRAME, {});
+
+    // Frame 4: another character at depth 2.
+    Place replace;
+    replace.flags = PLACE_MOVE | PLACE_CHARACTER;
+    replace.depth = 2;
+    replace.id = 1;
+    blocks.block(SWF_PLACEOBJECT2, placeObject2(replace)).block(SWF_SHOWFRAME, {});
+
+    // Frame 5: back to frame 2 and play on.
+    blocks.block(SWF_DOACTION,
+                 SwfWriter().u8(ACTION_GOTOFRAME).u16(2).u16(1).u8(ACTION_PLAY).u8(ACTION_END));
+    blocks.block(SWF_SHOWFRAME, {});
+
+    // Frame 6: the nest and the walker go.
+    blocks.block(SWF_REMOVEOBJECT, SwfWriter().u16(4).u16(1));
+    blocks.block(SWF_REMOVEOBJECT2, SwfWriter().u16(3)).block(SWF_SHOWFRAME, {});
+    blocks.block(SWF_END, {});
+    return blocks;
+}
+
 bool writeFile(const std::string &path, const std::vector<uint8_t> &bytes) {
     FILE *file = fopen(path.c_str(), "wb");
     if (!file) return false;
@@ -154,6 +349,10 @@ int main(int argc, char **argv) {
     compressed.signature = "CWS";
     SwfWriter empty;
     empty.block(SWF_SHOWFRAME, {}).block(SWF_END, {});
+    SwfHeader animated = plain;
+    animated.frameCount = 6;
+    SwfHeader animatedCompressed = animated;
+    animatedCompressed.signature = "CWS";
     const struct {
         const char *name;
         std::vector<uint8_t> bytes;
@@ -162,6 +361,8 @@ int main(int argc, char **argv) {
         {"writer_empty_compressed.swf", swfMovie(compressed, empty)},
         {"writer_features.swf", swfMovie(plain, mainMovie())},
         {"writer_features_compressed.swf", swfMovie(compressed, mainMovie())},
+        {"writer_animated.swf", swfMovie(animated, animatedMovie())},
+        {"writer_animated_compressed.swf", swfMovie(animatedCompressed, animatedMovie())},
     };
     for (const auto &input : seeds) {
         if (!writeFile(folder + "/" + input.name, input.bytes)) {

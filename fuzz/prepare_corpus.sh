@@ -6,6 +6,14 @@ set -euo pipefail
 build=$1
 repo=$(cd "$(dirname "$0")/.." && pwd)
 peers=${TANSY_PEER_SWFS:-$repo/../shared/peer-swfs}
+# Peer movies left out of the playing target's corpus: playing them for 30 frames under the
+# fuzz build's instrumentation takes longer than the 10 s one input may take in run.sh (hundreds
+# of clips whose shapes turn every frame, so every frame tessellates them all again). The
+# peer-file test of the sanitizer build still plays them.
+too_slow_to_play=(
+    from_shumway__acid__acid-bitmap-draw_quality_high.swf
+    from_shumway__acid__acid-bitmap-draw_quality_low.swf
+)
 shopt -s nullglob
 targets=("$build"/fuzz/*_fuzz)
 [ ${#targets[@]} -gt 0 ] || { echo "no fuzz targets in $build/fuzz" >&2; exit 1; }
@@ -24,5 +32,10 @@ for target in "${targets[@]}"; do
     fi
     chmod -R u+w "$corpus"
     "$build/fuzz/make_fuzz_seeds" "$corpus"
+    if [ "$(basename "$target")" = play_movie_fuzz ]; then
+        for movie in "${too_slow_to_play[@]}"; do
+            rm -f "$corpus/$movie" "$corpus/$movie.fws"
+        done
+    fi
     echo "corpus $corpus: $(ls "$corpus" | wc -l) inputs"
 done

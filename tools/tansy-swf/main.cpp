@@ -15,6 +15,10 @@ struct Subcommand {
 
 const Subcommand SUBCOMMANDS[] = {
     {"info", "FILE", "header, blocks and dictionary of a movie", runInfo},
+    {"render", "FILE -o OUT.png [--frames N] [--size WxH]",
+     "plays N frames (1) and writes the image; a %d in OUT writes every frame", runRender},
+    {"bench", "FILE [--frames N] [--size WxH]",
+     "plays N frames (200) and prints load and per-frame times, fps and peak memory", runBench},
 };
 
 int usage(FILE *out) {

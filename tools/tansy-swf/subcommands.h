@@ -3,3 +3,5 @@
 #pragma once
 
 int runInfo(int argc, char **argv);
+int runRender(int argc, char **argv);
+int runBench(int argc, char **argv);

@@ -1,9 +1,15 @@
-// Replays every input kept in fuzz/regressions/ through the fuzz target's own entry point
-// (read_movie_fuzz.cpp is compiled into this test), so an input that once crashed the loader
-// stays a test, in the sanitizer build too.
+// Replays every input kept in fuzz/regressions/ through a fuzz target's own entry point (the
+// target's source is compiled into this test, once per target: read_movie_fuzz.cpp loads the
+// input, play_movie_fuzz.cpp plays it through a player for thirty frames), so an input that
+// once broke the engine stays a test, in the sanitizer build too. Each input runs in a child
+// process with a deadline, so a crash, a sanitizer report or a hang names its file.
+#include "process_runner.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,20 +21,33 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TEST(FuzzRegressions, EveryKeptInputLoadsWithoutAFault) {
+const double INPUT_DEADLINE_SECONDS = 120;
+
+std::vector<fs::path> keptInputs(const fs::path &folder) {
+    std::vector<fs::path> inputs;
+    for (const fs::directory_entry &entry : fs::directory_iterator(folder))
+        if (entry.is_regular_file() && entry.path().extension() != ".md")
+            inputs.push_back(entry.path());
+    std::sort(inputs.begin(), inputs.end());
+    return inputs;
+}
+
+TEST(FuzzRegressions, EveryKeptInputRunsWithoutAFault) {
     const fs::path folder = TANSY_FUZZ_REGRESSIONS;
     ASSERT_TRUE(fs::is_directory(folder)) << folder;
-    size_t replayed = 0;
-    for (const fs::directory_entry &entry : fs::directory_iterator(folder)) {
-        if (!entry.is_regular_file() || entry.path().extension() == ".md") continue;
-        std::ifstream in(entry.path(), std::ios::binary);
+    const std::vector<fs::path> inputs = keptInputs(folder);
+    for (const fs::path &input : inputs) {
+        std::ifstream in(input, std::ios::binary);
         const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                          std::istreambuf_iterator<char>());
-        SCOPED_TRACE(entry.path().string());
-        EXPECT_EQ(LLVMFuzzerTestOneInput(bytes.data(), bytes.size()), 0);
-        ++replayed;
+        const ChildResult run =
+            runInChild([&] { return LLVMFuzzerTestOneInput(bytes.data(), bytes.size()); },
+                       INPUT_DEADLINE_SECONDS);
+        EXPECT_TRUE(run.exited() && run.exitStatus == 0)
+            << input.string() << ": " << run.describe() << "\n"
+            << run.err.substr(0, 4000);
     }
-    printf("%zu inputs replayed\n", replayed);
+    printf("%zu inputs replayed through %s\n", inputs.size(), TANSY_FUZZ_TARGET);
 }
 
 } // namespace

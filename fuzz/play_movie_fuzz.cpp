@@ -1,0 +1,98 @@
+// Fuzz target: the input bytes played as a movie, the way a host plays one. A player reads them
+// through a memory-backed FILE, and when prepare accepts them the target runs thirty frame
+// cycles (advance, run the actions, render) into a small image, so timeline application, the
+// display list, clip lifetimes and the rasteriser all see damaged data. Halfway the player
+// adopts an image of another shape, as a host that resizes its view does. The images are small
+// to keep rendering cheap; the rectangles each render hands out must lie inside the current
+// stage and on pixel edges. Messages are swallowed: damaged input is expected to produce many, and
+// a fatal handler that returns is part of what is exercised.
+#include "yx_diagnostics.h"
+#include "yx_geometry.h"
+#include "yx_image.h"
+#include "yx_player.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+const int IMAGE_WIDTH = 64;
+const int IMAGE_HEIGHT = 48;
+// Narrower and taller: the stage shrinks on one axis and grows on the other.
+const int RESIZED_WIDTH = 40;
+const int RESIZED_HEIGHT = 56;
+const int FRAME_CYCLES = 30;
+const int RESIZE_AT_CYCLE = 15;
+// The host's loop runs the actions until the call returns 0 (the queue is empty); the bound
+// keeps a wrong return value from hanging the target.
+const int MAX_ACTION_RUNS = 1000;
+
+void swallow(const char *) {}
+
+// Render rectangles are clipped to the stage and aligned to pixels; anything else would make
+// the image operations (which do not clip) touch pixels outside the image.
+void checkRects(const yxRect *rects, int count, const yxImage *image) {
+    if (count < 0 || (count > 0 && !rects)) {
+        fprintf(stderr, "render handed out %d rectangles at %p\n", count,
+                static_cast<const void *>(rects));
+        abort();
+    }
+    const int32_t right = yxImage_getWidth(image) * 1024;
+    const int32_t bottom = yxImage_getHeight(image) * 1024;
+    for (int i = 0; i < count; ++i) {
+        const yxRect &r = rects[i];
+        if (r.xMin == YX_RECT_EMPTY) continue;
+        const bool inside = r.xMin >= 0 && r.yMin >= 0 && r.xMax <= right && r.yMax <= bottom &&
+                            r.xMin <= r.xMax && r.yMin <= r.yMax;
+        const bool aligned = ((r.xMin | r.xMax | r.yMin | r.yMax) & 1023) == 0;
+        if (!inside || !aligned) {
+            fprintf(stderr, "render rectangle %d (%d, %d, %d, %d) is %s the %d x %d stage\n", i,
+                    r.xMin, r.xMax, r.yMin, r.yMax, inside ? "not pixel-aligned in" : "outside",
+                    yxImage_getWidth(image), yxImage_getHeight(image));
+            abort();
+        }
+    }
+}
+
+void play(yxPlayer *player, yxImage *image, yxImage *resized) {
+    for (int cycle = 0; cycle < FRAME_CYCLES; ++cycle) {
+        if (cycle == RESIZE_AT_CYCLE && resized) {
+            yxPlayer_resize(player, resized);
+            image = resized;
+        }
+        yxPlayer_advanceFrame(player);
+        for (int run = 0; run < MAX_ACTION_RUNS && yxPlayer_runActions(player, 0); ++run) {
+        }
+        yxRect *rects = nullptr;
+        int count = 0;
+        yxPlayer_render(player, &rects, &count);
+        checkRects(rects, count, image);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    static const bool quiet = [] {
+        yx_setWarningHandler(swallow);
+        yx_setFatalHandler(swallow);
+        return true;
+    }();
+    (void)quiet;
+    // fmemopen refuses an empty buffer; an empty file is no movie anyway.
+    if (size == 0) return 0;
+    // Opened for reading only: the bytes are never written.
+    FILE *file = fmemopen(const_cast<uint8_t *>(data), size, "rb");
+    if (!file) return 0;
+    yxImage *image = yxImage_new(IMAGE_WIDTH, IMAGE_HEIGHT);
+    yxImage *resized = yxImage_new(RESIZED_WIDTH, RESIZED_HEIGHT);
+    yxPlayer *player = image ? yxPlayer_new(file, image) : nullptr;
+    if (player && yxPlayer_prepare(player) == 0) play(player, image, resized);
+    if (player) yxPlayer_destroy(player);
+    yxImage_free(resized);
+    yxImage_free(image);
+    fclose(file);
+    return 0;
+}

@@ -1,0 +1,19 @@
+// The arguments of the commands that play a movie (render, bench): one FILE and the options
+// -o OUT, --frames N and --size WxH, in any order.
+#pragma once
+
+#include <string>
+
+struct PlayOptions {
+    std::string file;
+    std::string output; // -o; empty when not given
+    int frames = 1;
+    bool hasSize = false; // --size given
+    int width = 0;
+    int height = 0;
+};
+
+// Fills options from the arguments after the command's name. acceptOutput says whether -o is
+// one of the command's options. On a bad argument writes one line on standard error and returns
+// false; options keeps its defaults for what was not given.
+bool parsePlayOptions(int argc, char **argv, bool acceptOutput, PlayOptions &options);

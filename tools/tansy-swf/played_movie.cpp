@@ -1,0 +1,145 @@
+#include "played_movie.h"
+
+#include "frame_size.h"
+
+#include "yx_diagnostics.h"
+#include "yx_image.h"
+#include "yx_player.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+struct Message {
+    bool fatal;
+    std::string text;
+};
+
+// The handlers are process-wide; one movie plays per run.
+PlayedMovie *current = nullptr;
+bool starting = false;
+std::vector<Message> startMessages; // kept while the player loads
+
+std::string withoutLineFeeds(const char *message) {
+    std::string_view text(message);
+    while (!text.empty() && text.back() == '\n')
+        text.remove_suffix(1);
+    return std::string(text);
+}
+
+void printMessage(const Message &message) {
+    if (message.fatal)
+        fprintf(stderr, "tansy-swf: %s: error: %s\n", current ? current->path.c_str() : "engine",
+                message.text.c_str());
+    else
+        fprintf(stderr, "warning: %s\n", message.text.c_str());
+}
+
+void route(bool fatal, const char *text) {
+    Message message{fatal, withoutLineFeeds(text)};
+    if (fatal && current) ++current->fatalErrors;
+    if (starting)
+        startMessages.push_back(std::move(message));
+    else
+        printMessage(message);
+}
+
+void onWarning(const char *text) { route(false, text); }
+void onFatal(const char *text) { route(true, text); }
+
+bool hasSignature(FILE *file) {
+    rewind(file);
+    unsigned char start[3];
+    const bool ok = fread(start, 1, 3, file) == 3 && (start[0] == 'F' || start[0] == 'C') &&
+                    start[1] == 'W' && start[2] == 'S';
+    rewind(file);
+    return ok;
+}
+
+} // namespace
+
+PlayedMovie::~PlayedMovie() {
+    if (player) yxPlayer_destroy(player);
+    if (image) yxImage_free(image);
+    if (file) fclose(file);
+    if (current == this) current = nullptr;
+}
+
+bool openMovieFile(const OpenRequest &request, PlayedMovie &movie) {
+    movie.path = request.path;
+    yx_setWarningHandler(onWarning);
+    yx_setFatalHandler(onFatal);
+    current = &movie;
+    movie.file = fopen(request.path.c_str(), "rb");
+    int error = movie.file ? 0 : errno;
+    struct stat status {};
+    if (!error && fstat(fileno(movie.file), &status) == 0 && S_ISDIR(status.st_mode))
+        error = EISDIR; // a folder opens for reading, and then reads as nothing
+    if (error) {
+        fprintf(stderr, "tansy-swf: cannot open %s: %s\n", request.path.c_str(), strerror(error));
+        return false;
+    }
+    int width = request.width;
+    int height = request.height;
+    if (!request.hasSize) {
+        // A header that cannot be read leaves the player to refuse the file with its reason.
+        int widthUnits = 1024, heightUnits = 1024;
+        readMovieFrameSize(movie.file, widthUnits, heightUnits);
+        const PixelSize size = defaultImageSize(widthUnits, heightUnits);
+        width = size.width;
+        height = size.height;
+    }
+    rewind(movie.file);
+    movie.image = yxImage_new(width, height);
+    if (!movie.image) {
+        fprintf(stderr, "tansy-swf: cannot make a %dx%d image (at most 65535 pixels high)\n", width,
+                height);
+        return false;
+    }
+    return true;
+}
+
+bool startPlayer(PlayedMovie &movie) {
+    starting = true;
+    startMessages.clear();
+    movie.player = yxPlayer_new(movie.file, movie.image);
+    const bool prepared = movie.player && yxPlayer_prepare(movie.player) == 0;
+    starting = false;
+    if (!movie.player) {
+        const std::string reason =
+            startMessages.empty() ? "the player refused it" : startMessages.back().text;
+        fprintf(stderr, "tansy-swf: %s: cannot play: %s\n", movie.path.c_str(), reason.c_str());
+        return false;
+    }
+    if (!prepared) {
+        const std::string reason = !hasSignature(movie.file) ? "no FWS or CWS signature"
+                                   : startMessages.empty()   ? "the engine cannot read it"
+                                                             : startMessages.back().text;
+        fprintf(stderr, "tansy-swf: %s: not a readable SWF file: %s\n", movie.path.c_str(),
+                reason.c_str());
+        return false;
+    }
+    for (const Message &message : startMessages)
+        printMessage(message);
+    startMessages.clear();
+    return true;
+}
+
+void playFrame(yxPlayer *player) {
+    yxPlayer_advanceFrame(player);
+    while (yxPlayer_runActions(player, 0)) {
+    }
+    yxPlayer_render(player, nullptr, nullptr);
+}
+
+bool reportFatalErrorCount(const PlayedMovie &movie) {
+    if (movie.fatalErrors == 0) return false;
+    fprintf(stderr, "tansy-swf: %s: %d engine error%s while playing\n", movie.path.c_str(),
+            movie.fatalErrors, movie.fatalErrors == 1 ? "" : "s");
+    return true;
+}

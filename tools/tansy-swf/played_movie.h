@@ -1,0 +1,48 @@
+// A movie opened for playing by the commands that run frames (render, bench): the file, the
+// render target and the player, with the engine's messages routed to standard error. The size is
+// the one asked for, or the movie's own fitted (frame_size.h). While the player loads, its
+// messages are kept, so a file that cannot be played gets one line; later ones go out at once.
+// Fatal engine errors are reported as they come and the engine goes on; the command's exit
+// status says whether there were any.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+struct yxImage;
+struct yxPlayer;
+
+struct PlayedMovie {
+    std::string path;
+    FILE *file = nullptr;
+    yxImage *image = nullptr;
+    yxPlayer *player = nullptr;
+    int fatalErrors = 0;
+
+    PlayedMovie() = default;
+    PlayedMovie(const PlayedMovie &) = delete;
+    PlayedMovie &operator=(const PlayedMovie &) = delete;
+    ~PlayedMovie();
+};
+
+// The movie and the image size asked for.
+struct OpenRequest {
+    std::string path;
+    bool hasSize = false; // else the movie's own size, fitted
+    int width = 0;
+    int height = 0;
+};
+
+// Opens the file, routes the engine's messages and makes the image; the player is made apart so
+// that a caller can time its load alone. On failure writes one line on standard error.
+bool openMovieFile(const OpenRequest &request, PlayedMovie &movie);
+// yxPlayer_new and yxPlayer_prepare over the opened file and image. On failure (the player
+// refuses the image, the file is not a readable SWF) writes one line on standard error.
+bool startPlayer(PlayedMovie &movie);
+
+// One frame the way the Flash view plays it: advance, run the action queue until it is empty,
+// render the changed areas.
+void playFrame(yxPlayer *player);
+
+// Writes the fatal engine errors' count line when there were any: true when there were.
+bool reportFatalErrorCount(const PlayedMovie &movie);
