@@ -19,6 +19,12 @@ int frameCounter = 0; // frame lines of the log, shared by every player
 
 // The fit scale in fixed point: the whole movie fits the image and keeps its aspect ratio.
 int32_t fitScale(const yxPlayer *player) {
+    // A movie without a size (a damaged header) is drawn unscaled: the scale would be infinite
+    // and every coordinate would wrap.
+    if (yxMovie_getWidth(player->movie) <= 0 || yxMovie_getHeight(player->movie) <= 0) {
+        yx_warning("Movie has no frame size; drawn unscaled");
+        return 1024;
+    }
     const double w = player->width;
     const double h = player->height;
     const double mw = yxMovie_getWidth(player->movie) / 1024.0;

@@ -5,11 +5,31 @@
 #include "yx_shape.h"
 #include "yx_shape_instance.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
 
 constexpr int CURVE_MAX_DEPTH = 12;
+
+// Device area that can ever be drawn, with a margin of two pixels for anti-aliased strokes:
+// columns 0..2047 of the row buffers, rows 0..65535 of the largest image.
+constexpr int64_t DRAWN_X0 = -2 * 1024;
+constexpr int64_t DRAWN_X1 = (2048 + 2) * 1024;
+constexpr int64_t DRAWN_Y0 = -2 * 1024;
+constexpr int64_t DRAWN_Y1 = (65536 + 2) * 1024;
+
+// True when the curve's control triangle lies wholly on the far side of one edge of the drawn
+// area. The curve stays inside that triangle, and so does its chord: left of the area an edge
+// only counts as a crossing (spans start at the clip), right of it or above or below it nothing
+// is drawn, so the chord gives exactly the same pixels as the flattened curve.
+bool outsideDrawnArea(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f) {
+    const int64_t minX = std::min({int64_t{a}, int64_t{c}, int64_t{e}});
+    const int64_t maxX = std::max({int64_t{a}, int64_t{c}, int64_t{e}});
+    const int64_t minY = std::min({int64_t{b}, int64_t{d}, int64_t{f}});
+    const int64_t maxY = std::max({int64_t{b}, int64_t{d}, int64_t{f}});
+    return maxX < DRAWN_X0 || minX > DRAWN_X1 || maxY < DRAWN_Y0 || minY > DRAWN_Y1;
+}
 
 struct PathBuilder {
     PathBuilder(yxShapeInstance *owner, bool isMirrored) : instance(owner), mirrored(isMirrored) {}
@@ -50,7 +70,8 @@ struct PathBuilder {
         // Halving stops at one-pixel control polygons, or after 12 levels (4096 edges): curves
         // up to 4096 pixels long, twice the widest render target, are flattened fully; longer
         // ones (off-screen in any frame) get longer edges instead of millions of them.
-        if (length <= 1024 || depth >= CURVE_MAX_DEPTH) {
+        // Curves wholly outside what can be drawn are not split at all.
+        if (length <= 1024 || depth >= CURVE_MAX_DEPTH || outsideDrawnArea(a, b, c, d, e, f)) {
             addEdge(a, b, e, f);
             return;
         }

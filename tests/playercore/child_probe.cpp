@@ -4,8 +4,8 @@
 #include "run_folder.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <dirent.h>
-#include <fstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +17,23 @@ bool notReapedYet(pid_t child) {
     return waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0;
 }
 
+namespace {
+
+// The text of /proc/PID/stat, empty when the process is gone. A process may end between finding
+// it and reading it (the read then fails with ESRCH): stdio reports that as a short read, where
+// a stream buffer would throw.
+std::string procStat(const std::string &pid) {
+    std::string text;
+    if (FILE *stat = fopen(("/proc/" + pid + "/stat").c_str(), "r")) {
+        char buffer[512];
+        text.assign(buffer, fread(buffer, 1, sizeof buffer, stat));
+        fclose(stat);
+    }
+    return text;
+}
+
+} // namespace
+
 int zombieChildren(pid_t except) {
     int zombies = 0;
     DIR *proc = opendir("/proc");
@@ -24,8 +41,7 @@ int zombieChildren(pid_t except) {
     while (dirent *entry = readdir(proc)) {
         const std::string name = entry->d_name;
         if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream stat("/proc/" + name + "/stat");
-        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        const std::string text = procStat(name);
         // "pid (comm) state ppid ...": the command name may hold blanks, so start after ')'.
         const size_t close = text.rfind(')');
         if (close == std::string::npos || close + 4 >= text.size()) continue;
@@ -86,10 +102,9 @@ bool MessageCapture::contains(const QString &part) const {
 
 bool childHasEnded(pid_t child, int timeoutMs) {
     for (int waited = 0; waited <= timeoutMs; waited += 2) {
-        std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
-        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        const std::string text = procStat(std::to_string(child));
         const size_t close = text.rfind(')');
-        if (!stat || close == std::string::npos || close + 2 >= text.size() ||
+        if (close == std::string::npos || close + 2 >= text.size() ||
             text[close + 2] == 'Z')
             return true;
         usleep(2000);

@@ -90,6 +90,18 @@ TEST(Player, FitScaleKeepsTheAspectRatio) {
     }
 }
 
+TEST(Player, MovieWithoutAFrameSizeIsDrawnUnscaled) {
+    // A 0x0 frame would give an infinite fit scale; the movie is drawn at its own size instead.
+    Messages messages;
+    TestPlayer p(movie(0, 0, 1, oneRect()), 20, 20);
+    ASSERT_TRUE(p.prepared());
+    EXPECT_EQ(p.player()->fitMatrix.a, 1024);
+    EXPECT_EQ(messages.count("Movie has no frame size; drawn unscaled"), 1);
+    p.cycle();
+    EXPECT_EQ(p.pixel(5, 5), 0xFF0000FFu);
+    EXPECT_EQ(p.pixel(15, 15), 0x336699FFu);
+}
+
 TEST(Player, ResizeRefitsAndRedrawsEverything) {
     TestPlayer p(movie(20, 20, 1, oneRect()), 20, 20);
     ASSERT_TRUE(p.prepared());

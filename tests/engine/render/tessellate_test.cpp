@@ -119,6 +119,33 @@ TEST(Tessellate, CurveWithinOnePixelGivesOneEdgeLargerCurvesAChainToTheAnchor) {
     EXPECT_EQ(y, px(20));
 }
 
+TEST(Tessellate, CurvesWhollyOutsideTheDrawnAreaAreNotSplit) {
+    // The same 4000-pixel curve placed where it can be drawn and beyond every edge of what can:
+    // only the visible one is flattened (hundreds of edges); the others become their chord.
+    struct Case {
+        const char *where;
+        double x, y;
+        bool split;
+    } cases[] = {
+        {"over the image", 0, 0, true},        {"left of column 0", -5000, 0, false},
+        {"right of column 2047", 2100, 0, false}, {"above row 0", 0, -5000, false},
+        {"below the tallest image", 0, 70000, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.where);
+        ShapePtr shape = shapeWithFills({RED});
+        yxShape_moveTo(shape.get(), px(c.x), px(c.y));
+        yxShape_curveTo(shape.get(), px(c.x + 4000), px(c.y), px(c.x + 4000), px(c.y + 4000));
+        yxShape_end(shape.get());
+        InstancePtr instance = instanceFor(shape.get());
+        ASSERT_NE(instance->layers, nullptr);
+        if (c.split)
+            EXPECT_GT(instance->layers->nEdges, 1000);
+        else
+            EXPECT_EQ(instance->layers->nEdges, 1);
+    }
+}
+
 TEST(Tessellate, NewLayerCommandStartsALayerAndMoveOnlyPathsGiveEmptyLayers) {
     ShapePtr shape = shapeWithFills({RED, BLUE});
     addPolygon(shape.get(), {{1, 1}, {5, 1}, {5, 5}}, 0, -1);
