@@ -1,6 +1,6 @@
-# Entry points: `make run`, `make test`, `make bench`, `make fuzz`. Each installs what is missing,
-# then builds: build/ is the full build, build-asan/ the engine with AddressSanitizer and UBSan,
-# build-fuzz/ the engine's fuzz targets (clang, libFuzzer).
+# Entry points: `make run`, `make test`, `make bench`, `make conformance`, `make fuzz`. Each installs
+# what is missing, then builds: build/ is the full build, build-asan/ the engine with AddressSanitizer
+# and UBSan, build-fuzz/ the engine's fuzz targets (clang, libFuzzer).
 BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
 FUZZ_DIR ?= build-fuzz
@@ -11,7 +11,7 @@ FUZZ_SECONDS ?= 60
 # What `make run` plays; FILE=path plays another file (relative paths are taken from here).
 FILE ?= media/sample.mp4
 
-.PHONY: all deps build asan run test bench fuzz fuzz-run clean
+.PHONY: all deps build asan run test bench conformance fuzz fuzz-run clean
 
 all: build
 
@@ -46,6 +46,12 @@ test: build asan
 # Benchmarks: speed and memory goals are measured here, never in tests.
 bench: build
 	@set -e; for b in $(BUILD_DIR)/bench/*_bench; do echo "== $$b"; $$b; done
+
+# Trace output of the peer conformance movies against their recordings: a report, never a gate
+# (it fails only when it cannot run). CONFORMANCE_ARGS passes options and name filters.
+CONFORMANCE_ARGS ?=
+conformance: build
+	@scripts/conformance.py --tool "$(BUILD_DIR)/tansy-swf" $(CONFORMANCE_ARGS)
 
 # Builds the fuzz targets and fills their corpora (build-fuzz/corpus/); fuzz-run runs each one.
 fuzz: deps

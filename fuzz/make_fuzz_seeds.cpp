@@ -6,14 +6,23 @@
 // Then, for every compressed ("CWS") movie in FOLDER, it writes a plain ("FWS") copy named
 // <name>.fws: the fuzzer's mutations of a compressed body almost never inflate, those of a
 // plain body reach the block readers.
+//
+// make_fuzz_seeds --actions FOLDER [MOVIES...]: the corpus of the script fuzz target instead:
+// the writer-made scripts (action_seeds.h), and the action blocks of every .swf file found in
+// the MOVIES files and folders (searched recursively), each distinct block once.
+#include "action_seeds.h"
+#include "movie_actions.h"
 #include "swf_writer.h"
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -335,11 +344,68 @@ int writePlainCopies(const std::string &folder) {
     return written;
 }
 
+std::vector<uint8_t> readFile(const std::filesystem::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+}
+
+// Action blocks longer than this are left out: the fuzzer cuts longer inputs anyway.
+const size_t MAX_ACTION_SEED_BYTES = 65536;
+
+// The .swf files named or found below the paths, sorted so the seed names are stable.
+std::vector<std::filesystem::path> movieFiles(const std::vector<std::string> &paths) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> files;
+    for (const std::string &path : paths) {
+        std::error_code error;
+        if (fs::is_directory(path, error)) {
+            for (fs::recursive_directory_iterator it(path, error), end; !error && it != end;
+                 it.increment(error))
+                if (it->is_regular_file(error) && it->path().extension() == ".swf")
+                    files.push_back(it->path());
+        } else if (fs::is_regular_file(path, error)) {
+            files.push_back(path);
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+int writeActionSeeds(const std::string &folder, const std::vector<std::string> &movies) {
+    for (const ActionSeed &seed : actionSeeds()) {
+        if (!writeFile(folder + "/" + seed.name, seed.bytes)) {
+            fprintf(stderr, "make_fuzz_seeds: cannot write %s/%s\n", folder.c_str(),
+                    seed.name.c_str());
+            return 1;
+        }
+    }
+    std::set<std::vector<uint8_t>> seen;
+    int written = 0;
+    for (const std::filesystem::path &movie : movieFiles(movies)) {
+        for (std::vector<uint8_t> &block : movieActionBlocks(readFile(movie))) {
+            if (block.size() > MAX_ACTION_SEED_BYTES || !seen.insert(block).second) continue;
+            const std::string name = folder + "/movie_" + std::to_string(written) + ".act";
+            if (!writeFile(name, block)) {
+                fprintf(stderr, "make_fuzz_seeds: cannot write %s\n", name.c_str());
+                return 1;
+            }
+            ++written;
+        }
+    }
+    printf("make_fuzz_seeds: %zu scripts and %d action blocks of movies\n", actionSeeds().size(),
+           written);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
+    if (argc >= 3 && !strcmp(argv[1], "--actions"))
+        return writeActionSeeds(argv[2], std::vector<std::string>(argv + 3, argv + argc));
     if (argc != 2) {
-        fprintf(stderr, "usage: make_fuzz_seeds FOLDER\n");
+        fprintf(stderr, "usage: make_fuzz_seeds FOLDER\n"
+                        "       make_fuzz_seeds --actions FOLDER [MOVIES...]\n");
         return 1;
     }
     const std::string folder = argv[1];

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # prepare_corpus.sh BUILD_DIR: fills BUILD_DIR/corpus/<target>/ for every fuzz target with the
-# peer movies (../shared/peer-swfs, or $TANSY_PEER_SWFS) and the writer-made seeds. Files are
-# copied into the build tree, never into the repository; inputs the fuzzer added stay.
+# peer movies (../shared/peer-swfs, or $TANSY_PEER_SWFS) and the writer-made seeds; the script
+# target (run_actions_fuzz) gets the writer-made scripts and the action blocks of the peer movies
+# instead. Files are copied into the build tree, never into the repository; inputs the fuzzer
+# added stay.
 set -euo pipefail
 build=$1
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,6 +22,16 @@ targets=("$build"/fuzz/*_fuzz)
 for target in "${targets[@]}"; do
     corpus=$build/corpus/$(basename "$target")
     mkdir -p "$corpus"
+    if [ "$(basename "$target")" = run_actions_fuzz ]; then
+        if [ -d "$peers" ]; then
+            "$build/fuzz/make_fuzz_seeds" --actions "$corpus" "$peers"
+        else
+            echo "prepare_corpus: no peer movies at $peers; writer-made scripts only"
+            "$build/fuzz/make_fuzz_seeds" --actions "$corpus"
+        fi
+        echo "corpus $corpus: $(ls "$corpus" | wc -l) inputs"
+        continue
+    fi
     if [ -d "$peers" ]; then
         movies=("$peers"/corpus/*.swf)
         [ ${#movies[@]} -eq 0 ] || cp -n "${movies[@]}" "$corpus/"

@@ -54,6 +54,10 @@ struct yxInputStream {
     // String tables handed over by the action reader; each stays at the same address for the
     // life of the stream.
     std::vector<std::unique_ptr<std::vector<std::string>>> ownedArrays;
+    // Bytes of pool strings the action reader copied into decoded ops for this movie, and
+    // whether reaching its budget was reported.
+    int64_t actionConstantBytes = 0;
+    bool actionConstantLimitReported = false;
     uint32_t backgroundColor = 0;
     // The inflated body of a compressed file, when the stream reads from it.
     std::vector<uint8_t> ownedSource;

@@ -46,9 +46,8 @@ template <typename Match> void removeFirst(yxTimeline *timeline, Match match) {
 
 } // namespace
 
-const std::vector<yxActionBytesRef> &yxPlaceRecord_getEvents(const yxPlaceRecord *record,
-                                                             int slot) {
-    static const std::vector<yxActionBytesRef> none;
+const std::vector<yxActionRef> &yxPlaceRecord_getEvents(const yxPlaceRecord *record, int slot) {
+    static const std::vector<yxActionRef> none;
     if (!record->events || slot < 0 || slot >= CLIPEVENT_SLOTS) return none;
     return record->events->slots[slot];
 }
@@ -136,6 +135,6 @@ void yxTimeline_removeCharacterAtDepth(yxTimeline *timeline, const yxCharacter *
     });
 }
 
-void yxTimeline_addAction(yxTimeline *timeline, yxActionBytesRef actions) {
+void yxTimeline_addAction(yxTimeline *timeline, yxActionRef actions) {
     lastFrame(timeline).actions.push_back(std::move(actions));
 }

@@ -4,7 +4,7 @@
 // changed in and removed from the last frame, the one being read.
 #pragma once
 
-#include "yx_action_bytes.h"
+#include "yx_action.h"
 #include "yx_geometry.h"
 
 #include <memory>
@@ -32,7 +32,7 @@ enum {
 // changed once a record holds it: the copies of the record in later frames share it, and a
 // record that gets more handlers gets a new set.
 struct yxClipEvents {
-    std::vector<yxActionBytesRef> slots[CLIPEVENT_SLOTS];
+    std::vector<yxActionRef> slots[CLIPEVENT_SLOTS];
 };
 
 // One placed character of a frame.
@@ -49,17 +49,17 @@ struct yxPlaceRecord {
 };
 
 // The handlers of one event slot of the record (empty for none or a slot out of range).
-const std::vector<yxActionBytesRef> &yxPlaceRecord_getEvents(const yxPlaceRecord *record, int slot);
+const std::vector<yxActionRef> &yxPlaceRecord_getEvents(const yxPlaceRecord *record, int slot);
 
 struct yxFrame {
-    yxPlaceRecord *records = nullptr;      // ascending depth, owned
-    std::vector<yxActionBytesRef> actions; // DoAction blocks of the frame, in file order
+    yxPlaceRecord *records = nullptr; // ascending depth, owned
+    std::vector<yxActionRef> actions; // DoAction blocks of the frame, in file order
 };
 
 struct yxTimeline {
     std::vector<yxFrame> frames; // index 0 is the first frame; never empty
     // DoInitAction code of the sprite this timeline belongs to; the last block read wins.
-    yxActionBytesRef initActions;
+    yxActionRef initActions;
 };
 
 // A timeline with one empty frame.
@@ -91,4 +91,4 @@ void yxTimeline_removeDepth(yxTimeline *timeline, int depth);
 void yxTimeline_removeCharacterAtDepth(yxTimeline *timeline, const yxCharacter *character,
                                        int depth);
 // Appends an action block to the last frame's actions.
-void yxTimeline_addAction(yxTimeline *timeline, yxActionBytesRef actions);
+void yxTimeline_addAction(yxTimeline *timeline, yxActionRef actions);

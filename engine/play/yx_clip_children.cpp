@@ -5,7 +5,7 @@
 #include "yx_character.h"
 #include "yx_diagnostics.h"
 #include "yx_display_list.h"
-
+#include "yx_movieclip_object.h"
 #include "yx_player.h"
 
 #include <cstdio>
@@ -46,7 +46,11 @@ yxDrawable *yxMovieClip_place(yxPlayer *player, yxMovieClip *parent, yxCharacter
         }
         child->parent = parent;
         yxMovieClip_updateTransform(child);
-        // Registering the child's object with the parent's comes with the MovieClip object.
+        // Scripts reach the child by its name as a member of the parent's object.
+        if (child->object) {
+            yxMovieClipObject_setName(child->object, child->name);
+            if (parent->object) yxMovieClipObject_addChild(parent->object, child->object);
+        }
     }
     return d;
 }

@@ -100,7 +100,7 @@ void yxMovieClip_registerHandlers(yxPlayer *player, yxMovieClip *clip,
         {CLIPEVENT_KEYDOWN, CLIPHANDLER_KEYDOWN},       {CLIPEVENT_KEYUP, CLIPHANDLER_KEYUP},
     };
     for (const auto &route : ROUTES) {
-        const std::vector<yxActionBytesRef> &actions = yxPlaceRecord_getEvents(record, route.slot);
+        const std::vector<yxActionRef> &actions = yxPlaceRecord_getEvents(record, route.slot);
         if (actions.empty()) continue;
         auto &list = player->clipEventHandlers[route.list];
         list.insert(list.begin(), yxClipHandler{clip, actions});

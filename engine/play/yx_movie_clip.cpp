@@ -6,6 +6,7 @@
 #include "yx_diagnostics.h"
 #include "yx_display_list.h"
 #include "yx_movie.h"
+#include "yx_movieclip_object.h"
 #include "yx_player.h"
 #include "yx_timeline.h"
 
@@ -99,7 +100,7 @@ yxDrawable *yxMovie_instantiate(yxPlayer *player, yxCharacter *character) {
     }
     // Init actions run once per sprite, at its first instantiation.
     if (movie->timeline && movie->timeline->initActions) {
-        yxActionBytesRef actions = std::move(movie->timeline->initActions);
+        yxActionRef actions = std::move(movie->timeline->initActions);
         movie->timeline->initActions = nullptr;
         yx_runInitActions(player, actions);
     }
@@ -112,6 +113,11 @@ yxMovieClip *yxMovie_newLevelClip(yxPlayer *player, yxMovie *movie, int level) {
     snprintf(name, sizeof name, "_level%i", level);
     clip->name = name;
     clip->character = movie;
+    if (auto *object = dynamic_cast<yxMovieClipObject *>(clip->object)) {
+        yxMovieClipObject_setName(object, clip->name);
+        object->root = object; // a level's clip is its own root
+        yxPropertyTable_set(&object->properties, "$version", yxActionValue_string("MAC 6,0,21,0"));
+    }
     return clip;
 }
 

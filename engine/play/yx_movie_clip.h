@@ -4,7 +4,7 @@
 // rotation. The player drives its frame steps over the clips on its active list.
 #pragma once
 
-#include "yx_action_bytes.h"
+#include "yx_action.h"
 #include "yx_drawable.h"
 
 #include <string>
@@ -39,8 +39,8 @@ struct yxMovieClip : yxDrawable {
     yxMatrix inverseWorldMatrix = {0, 0, 0, 0, 0, 0};
     yxDisplayList *displayList = nullptr; // owned
     yxMovieClip *parent = nullptr;        // null for a level's root clip
-    yxActionObject *object = nullptr;     // null while scripts are not available
-    std::vector<yxActionBytesRef> loadActions; // the load handler of its place record
+    yxActionObject *object = nullptr;     // its MovieClip object (the clip holds one reference)
+    std::vector<yxActionRef> loadActions; // the load handler of its place record
     float soundTransform[4] = {1.0f, 0.0f, 0.0f, 1.0f};
     void *soundState = nullptr;
     yxPlayer *player = nullptr; // the player it plays in (removal goes to its unload list)

@@ -11,7 +11,9 @@
 #include "yx_movie_clip.h"
 #include "yx_update_list.h"
 
+#include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace {
 
@@ -83,19 +85,35 @@ void compact(std::vector<yxMovieClip *> &list) {
     std::erase(list, nullptr);
 }
 
+// The clips of the unload list, each once, nested ones before the clips that hold them: a
+// removed clip whose parent is removed in the same frame still reaches that parent (its object
+// leaves the parent's object) when it is destroyed.
+std::vector<yxMovieClip *> unloadOrder(const std::vector<yxMovieClip *> &list) {
+    std::vector<std::pair<int, yxMovieClip *>> order;
+    std::unordered_set<const yxMovieClip *> seen;
+    for (yxMovieClip *clip : list) {
+        if (!clip || !seen.insert(clip).second) continue;
+        int depth = 0;
+        for (const yxMovieClip *c = clip->parent; c; c = c->parent)
+            depth++;
+        order.emplace_back(depth, clip);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto &a, const auto &b) { return a.first > b.first; });
+    std::vector<yxMovieClip *> clips;
+    for (const auto &entry : order)
+        clips.push_back(entry.second);
+    return clips;
+}
+
 // Unlinks and destroys every clip on the unload list.
 void unloadClips(yxPlayer *player) {
-    auto &list = player->unloadClips;
-    for (size_t i = 0; i < list.size(); i++) {
-        yxMovieClip *clip = list[i];
-        if (!clip) continue;
-        // A clip put on the list twice is unloaded once.
-        for (size_t j = i; j < list.size(); j++)
-            if (list[j] == clip) list[j] = nullptr;
+    std::vector<yxMovieClip *> list;
+    list.swap(player->unloadClips);
+    for (yxMovieClip *clip : unloadOrder(list)) {
         yxMovieClip_unlink(player, clip, player->updates);
         yxDrawable_destroy(clip);
     }
-    compact(list);
 }
 
 } // namespace
@@ -111,10 +129,12 @@ yxPlayer *yxPlayer_new(FILE *file, yxImage *image) {
     player->updates = yxUpdateList_new();
     player->startTime = yx_getTime();
     player->stream = yxInputStream_newFile(file);
+    yx_initActionGlobals(player);
     return player;
 }
 
 int yxPlayer_prepare(yxPlayer *player) {
+    yx_useActionGlobals(player); // functions defined in the movie's scripts join this player
     if (readMovie(player->stream) != 0) return -1;
     player->backgroundColor = yxInputStream_getBackgroundColor(player->stream);
     player->movie = yxInputStream_getMovie(player->stream);
@@ -126,6 +146,8 @@ int yxPlayer_prepare(yxPlayer *player) {
 }
 
 void yxPlayer_advanceFrame(yxPlayer *player) {
+    yx_useActionGlobals(player);
+    yx_startFrameBudget(player);
     yx_log("\n-- Frame %i --\n", frameCounter);
     frameCounter++;
     // The mixer's stream-block queue is cleared here once sounds are part of the engine.
@@ -144,11 +166,14 @@ void yxPlayer_advanceFrame(yxPlayer *player) {
 
 int yxPlayer_runActions(yxPlayer *player, int unused) {
     (void)unused;
+    yx_useActionGlobals(player);
+    yx_startFrameBudget(player);
     // Blocks queued while the queue runs go to its end and run in this call.
     while (!player->actionQueue.empty()) {
         yxQueuedAction entry = std::move(player->actionQueue.front());
         player->actionQueue.pop_front();
         yx_runActionBlock(player, entry.block, entry.target);
+        yxActionObject_release(entry.target); // held while it waited in the queue
     }
     for (yxMovieClip *&clip : player->activeClips) {
         if (clip && (clip->clipFlags & (CLIP_STOPPED | CLIP_REMOVED))) {
@@ -193,30 +218,34 @@ void yxPlayer_resize(yxPlayer *player, yxImage *image) {
 
 void yxPlayer_destroy(yxPlayer *player) {
     if (!player) return;
+    for (const yxQueuedAction &entry : player->actionQueue)
+        yxActionObject_release(entry.target);
     player->actionQueue.clear();
     for (auto &list : player->clipEventHandlers)
         list.clear();
     // Clips go before the movie they were made from, so no drawable outlives its definition;
     // removed clips that were never unloaded are freed too.
     player->activeClips.clear();
-    for (size_t i = 0; i < player->unloadClips.size(); i++) {
-        yxMovieClip *clip = player->unloadClips[i];
-        if (!clip) continue;
-        for (size_t j = i; j < player->unloadClips.size(); j++)
-            if (player->unloadClips[j] == clip) player->unloadClips[j] = nullptr;
+    for (yxMovieClip *clip : unloadOrder(player->unloadClips))
         yxDrawable_destroy(clip);
-    }
     player->unloadClips.clear();
     if (player->root) yxDrawable_destroy(player->root);
     yxInputStream_destroy(player->stream);
     yxUpdateList_free(player->updates);
+    // Last: the clips and the movie's scripts hold references to script objects; what is left
+    // of the heap afterwards (cycles) is freed here.
+    yx_destroyActionGlobals(player);
     delete player;
 }
 
-void yxPlayer_queueActions(yxPlayer *player, const std::vector<yxActionBytesRef> &chain,
+void yxPlayer_queueActions(yxPlayer *player, const std::vector<yxActionRef> &chain,
                            yxActionObject *target) {
-    for (const yxActionBytesRef &block : chain)
+    // Each entry holds its target, so a clip destroyed while its blocks wait leaves no dangling
+    // object behind.
+    for (const yxActionRef &block : chain) {
+        yxActionObject_retain(target);
         player->actionQueue.push_back(yxQueuedAction{block, target});
+    }
 }
 
 void yxPlayer_activateClip(yxPlayer *player, yxDrawable *clip) {
@@ -251,6 +280,17 @@ void yxPlayer_removeClipHandlers(yxPlayer *player, yxMovieClip *clip) {
                 list.erase(it);
                 break;
             }
+}
+
+void yxPlayer_registerClass(yxPlayer *player, const char *name, yxActionObject *classObject) {
+    if (!player || !player->movie || !name || !classObject) return;
+    yxActionObject *old = nullptr;
+    if (!yxMovie_findExport(player->movie, name, nullptr, &old)) return;
+    // The export does not hold a reference; the player does, so a class that scripts let go of
+    // stays alive for attachMovie. The old class's reference goes after the new one is held.
+    yxActionObject_retain(classObject);
+    yxMovie_setExportClass(player->movie, name, classObject);
+    yxActionObject_release(old);
 }
 
 int yx_getFrameCounter() { return frameCounter; }

@@ -5,7 +5,8 @@
 // until the queue is empty, render the changed areas. The player keeps no timer of its own.
 #pragma once
 
-#include "yx_action_bytes.h"
+#include "yx_action.h"
+#include "yx_action_object.h"
 #include "yx_geometry.h"
 
 #include <cstdint>
@@ -13,6 +14,8 @@
 #include <deque>
 #include <vector>
 
+struct yxActionContext;
+struct yxActionHeap;
 struct yxActionObject;
 struct yxDrawable;
 struct yxImage;
@@ -43,14 +46,14 @@ enum {
 
 // One action block waiting to run, and the object it runs on.
 struct yxQueuedAction {
-    yxActionBytesRef block;
+    yxActionRef block;
     yxActionObject *target;
 };
 
 // A clip's handler for one event: queued on the clip's object when the event happens.
 struct yxClipHandler {
     yxMovieClip *clip;
-    std::vector<yxActionBytesRef> actions;
+    std::vector<yxActionRef> actions;
 };
 
 struct yxPlayer {
@@ -82,6 +85,19 @@ struct yxPlayer {
     std::deque<yxQueuedAction> actionQueue;
     std::vector<yxMovieClip *> unloadClips; // removed clips, unlinked and destroyed after the actions
     std::vector<yxClipHandler> clipEventHandlers[CLIPHANDLER_LISTS]; // newest first
+    // Script state (made by yx_initActionGlobals, freed by yx_destroyActionGlobals).
+    yxActionValue registers[256];
+    yxTraceHandler traceHandler = nullptr;
+    void *traceData = nullptr;
+    yxActionContext *currentContext = nullptr;
+    yxActionObject *globalObject = nullptr;
+    yxActionObject *keyObject = nullptr;
+    yxActionHeap *heap = nullptr; // every object made while this player's state is current
+    int runDepth = 0;             // run loops nested inside one another
+    // Run-loop iterations spent since the frame step or the action run began, and whether the
+    // frame's allowance (FRAME_BUDGET) has been reported as used up.
+    int64_t frameOps = 0;
+    bool frameOpsReported = false;
 };
 
 // A player for the open file drawing into image (not owned; the file must stay open). Null, with
@@ -105,12 +121,21 @@ void yxPlayer_resize(yxPlayer *player, yxImage *image);
 void yxPlayer_destroy(yxPlayer *player);
 
 // The frame cycle's lists, used by the clip runtime and the interpreter.
-void yxPlayer_queueActions(yxPlayer *player, const std::vector<yxActionBytesRef> &chain,
+void yxPlayer_queueActions(yxPlayer *player, const std::vector<yxActionRef> &chain,
                            yxActionObject *target);
 void yxPlayer_activateClip(yxPlayer *player, yxDrawable *clip);
 void yxPlayer_deactivateClip(yxPlayer *player, yxMovieClip *clip);
 void yxPlayer_unloadClip(yxPlayer *player, yxDrawable *clip);
 // Takes the clip's handlers out of the six lists (at most one entry per list).
 void yxPlayer_removeClipHandlers(yxPlayer *player, yxMovieClip *clip);
+// Object.registerClass: the class function of the exported symbol of that name in the player's
+// movie (nothing when the movie has no such export). The player keeps one reference to each
+// registered class while it is registered.
+void yxPlayer_registerClass(yxPlayer *player, const char *name, yxActionObject *classObject);
+// Dragging, started and stopped by scripts: the clip that follows the pointer and the
+// rectangle (render units, in the parent's space; empty for none) that holds it. Moving the
+// clip with the pointer comes with pointer input.
+void yxPlayer_startDrag(yxPlayer *player, yxMovieClip *clip, int lockCentre, yxRect bounds);
+void yxPlayer_stopDrag(yxPlayer *player);
 // The frame counter of the log's frame lines (process-wide).
 int yx_getFrameCounter();

@@ -1,14 +1,43 @@
-// Playback's entry points into ActionScript while the interpreter is not part of the engine:
-// no clip gets an object, and the blocks the timeline queues are taken off the queue without
-// running anything. Movies without scripts play exactly as they will with the interpreter.
+// Playback's entry points into ActionScript: queued blocks, init actions and event functions
+// run through the interpreter.
 #include "yx_action_runtime.h"
 
-yxActionObject *yx_newActionMovieClip(yxPlayer *, yxMovieClip *) { return nullptr; }
+#include "yx_interpreter.h"
+#include "yx_movie_clip.h"
+#include "yx_player.h"
 
-void yx_releaseActionMovieClip(yxPlayer *, yxMovieClip *) {}
+void yx_startFrameBudget(yxPlayer *player) {
+    if (!player) return;
+    player->frameOps = 0;
+    player->frameOpsReported = false;
+}
 
-void yx_runActionBlock(yxPlayer *, const yxActionBytesRef &, yxActionObject *) {}
+void yx_runActionBlock(yxPlayer *player, const yxActionRef &block, yxActionObject *target) {
+    if (!player || !block) return;
+    // Between queue entries the player has no current context; one that is there belongs to a
+    // run this one is nested in, and comes back afterwards.
+    yxActionContext *outer = player->currentContext;
+    player->currentContext = yxActionContext_new(player, target);
+    yxActionContext_setAction(player->currentContext, block);
+    yx_runContext(player, &player->currentContext);
+    yxActionContext_destroy(player->currentContext);
+    player->currentContext = outer;
+}
 
-void yx_runInitActions(yxPlayer *, const yxActionBytesRef &) {}
+void yx_runInitActions(yxPlayer *player, const yxActionRef &block) {
+    if (!player || !block) return;
+    yxActionObject *root = player->root ? player->root->object : nullptr;
+    yx_runActions(player, {block}, root);
+}
 
-int yx_queueMemberFunction(yxPlayer *, yxActionObject *, const char *) { return 0; }
+int yx_queueMemberFunction(yxPlayer *player, yxActionObject *object, const char *name) {
+    if (!player || !object) return 0;
+    yxFunctionObject *function = yxActionObject_findFunction(object, name);
+    if (!function) return 0;
+    yxActionRef body = yxActionObject_scriptBody(function);
+    yxActionObject_release(function);
+    if (!body) return 0;
+    // The function runs as a top-level block on the object: no parameters, no arguments.
+    yxPlayer_queueActions(player, {body}, object);
+    return 1;
+}

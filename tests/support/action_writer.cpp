@@ -147,22 +147,26 @@ ActionWriter &ActionWriter::getUrl(const std::string &url, const std::string &ta
     return op(0x83, data);
 }
 
-ActionWriter &ActionWriter::gotoFrame2(bool play) {
-    return op(0x9F, {static_cast<uint8_t>(play)});
-}
+ActionWriter &ActionWriter::gotoFrame2(bool play) { return op(0x9F, {static_cast<uint8_t>(play)}); }
 
 ActionWriter &ActionWriter::defineFunction(const std::string &name,
                                            const std::vector<std::string> &params,
                                            const ActionWriter &body) {
+    defineFunctionHeader(name, params, static_cast<uint16_t>(body.size()));
+    return raw(body);
+}
+
+ActionWriter &ActionWriter::defineFunctionHeader(const std::string &name,
+                                                 const std::vector<std::string> &params,
+                                                 uint16_t bodySize) {
     // The record's length covers the header fields; the body follows it.
     std::vector<uint8_t> data;
     putString(data, name);
     putU16(data, static_cast<uint32_t>(params.size()));
     for (const auto &p : params)
         putString(data, p);
-    putU16(data, static_cast<uint32_t>(body.size()));
-    op(0x9B, data);
-    return raw(body);
+    putU16(data, bodySize);
+    return op(0x9B, data);
 }
 
 ActionWriter &ActionWriter::end() { return op(0); }

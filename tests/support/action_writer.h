@@ -54,6 +54,10 @@ public:
     // DefineFunction with its body (the body's size is taken from it).
     ActionWriter &defineFunction(const std::string &name, const std::vector<std::string> &params,
                                  const ActionWriter &body);
+    // The DefineFunction record alone, with any body size; the body's bytes are for the caller
+    // to append (or to leave out, for damaged code).
+    ActionWriter &defineFunctionHeader(const std::string &name,
+                                       const std::vector<std::string> &params, uint16_t bodySize);
     // The end code (0).
     ActionWriter &end();
     ActionWriter &raw(const std::vector<uint8_t> &bytes);

@@ -19,6 +19,8 @@ const Subcommand SUBCOMMANDS[] = {
      "plays N frames (1) and writes the image; a %d in OUT writes every frame", runRender},
     {"bench", "FILE [--frames N] [--size WxH]",
      "plays N frames (200) and prints load and per-frame times, fps and peak memory", runBench},
+    {"trace", "FILE [--frames N] [--size WxH]",
+     "plays N frames (1) and prints what the scripts trace, one text a line", runTrace},
 };
 
 int usage(FILE *out) {

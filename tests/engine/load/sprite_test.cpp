@@ -26,11 +26,20 @@ yxMovie *spriteAt(const ParsedMovie &p, int id) {
     return static_cast<yxMovie *>(c);
 }
 
+// The op codes of a block. The blocks here hold only one-byte actions, each decoded to one op
+// of its own code, so a block reads back as the bytes that were written.
+Bytes opCodes(const yxActionRef &block) {
+    Bytes codes;
+    for (const yxActionOp &op : block->ops)
+        codes.push_back(static_cast<uint8_t>(op.code));
+    return codes;
+}
+
 std::vector<Bytes> frameActions(const yxMovie *movie, int frame) {
     std::vector<Bytes> out;
     if (const yxFrame *f = yxTimeline_getFrame(movie->timeline, frame))
-        for (const yxActionBytesRef &b : f->actions)
-            out.push_back(b->bytes);
+        for (const yxActionRef &b : f->actions)
+            out.push_back(opCodes(b));
     return out;
 }
 
@@ -152,9 +161,9 @@ TEST(DoInitAction, KeptOnItsSpriteTheLastOneWins) {
     ASSERT_EQ(p.result, 0);
     EXPECT_TRUE(p.messages.warnings.empty());
     ASSERT_NE(spriteAt(p, 20)->timeline->initActions, nullptr);
-    EXPECT_EQ(spriteAt(p, 20)->timeline->initActions->bytes, (Bytes{0x09, 0x0A, 0}));
+    EXPECT_EQ(opCodes(spriteAt(p, 20)->timeline->initActions), (Bytes{0x09, 0x0A, 0}));
     ASSERT_NE(spriteAt(p, 21)->timeline->initActions, nullptr);
-    EXPECT_EQ(spriteAt(p, 21)->timeline->initActions->bytes, (Bytes{0x06}));
+    EXPECT_EQ(opCodes(spriteAt(p, 21)->timeline->initActions), (Bytes{0x06}));
     EXPECT_TRUE(frameActions(p.movie(), 0).empty());
 }
 

@@ -120,7 +120,11 @@ TEST(DamagedBlocks, ClipActionBytesEndAtTheBlockEnd) {
     const yxPlaceRecord *r = yxTimeline_getRecords(p.movie()->timeline, 0);
     ASSERT_NE(r, nullptr);
     ASSERT_EQ(yxPlaceRecord_getEvents(r, 0).size(), 1u);
-    EXPECT_EQ(yxPlaceRecord_getEvents(r, 0)[0]->bytes, (std::vector<uint8_t>{0x07, 0x00}));
+    // Stop and End, decoded from the two bytes the block holds.
+    const std::vector<yxActionOp> &ops = yxPlaceRecord_getEvents(r, 0)[0]->ops;
+    ASSERT_EQ(ops.size(), 2u);
+    EXPECT_EQ(ops[0].code, ACTION_STOP);
+    EXPECT_EQ(ops[1].code, ACTION_END);
 }
 
 TEST(DamagedBlocks, SpriteLongerThanTheFileKeepsWhatWasRead) {

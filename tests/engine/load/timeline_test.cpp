@@ -346,10 +346,16 @@ SwfWriter clipActions(int version,
 
 using Bytes = std::vector<uint8_t>;
 
+// The op codes of each block of the slot. These handlers hold only one-byte actions, each
+// decoded to one op of its own code, so a block reads back as the bytes that were written.
 std::vector<Bytes> slotBytes(const yxPlaceRecord *r, int slot) {
     std::vector<Bytes> out;
-    for (const yxActionBytesRef &b : yxPlaceRecord_getEvents(r, slot))
-        out.push_back(b->bytes);
+    for (const yxActionRef &b : yxPlaceRecord_getEvents(r, slot)) {
+        Bytes codes;
+        for (const yxActionOp &op : b->ops)
+            codes.push_back(static_cast<uint8_t>(op.code));
+        out.push_back(codes);
+    }
     return out;
 }
 

@@ -16,7 +16,7 @@ namespace {
 std::vector<int> takeQueue(yxPlayer *player) {
     std::vector<int> codes;
     for (const yxQueuedAction &entry : player->actionQueue)
-        codes.push_back(entry.block->bytes.empty() ? -1 : entry.block->bytes[0]);
+        codes.push_back(entry.block->ops.empty() ? -1 : entry.block->ops[0].code);
     yxPlayer_runActions(player, 0);
     return codes;
 }
@@ -32,11 +32,12 @@ bool isActive(const yxPlayer *player, const yxMovieClip *clip) {
     return false;
 }
 
-// A root of three frames, each with one DoAction whose first code names the frame.
+// A root of three frames, each with one DoAction whose first code names the frame (bit
+// operations: decoding keeps them as they are, while a Not at a block's start becomes a push).
 std::vector<uint8_t> threeFrames() {
     SwfWriter blocks;
     for (int frame = 0; frame < 3; frame++)
-        blocks.raw(doAction({static_cast<uint8_t>(0x10 + frame)})).raw(showFrame());
+        blocks.raw(doAction({static_cast<uint8_t>(0x60 + frame)})).raw(showFrame());
     return movie(20, 20, 3, blocks);
 }
 
@@ -59,20 +60,20 @@ TEST(ClipFrames, GotoAndStepQueueTheFramesTheyEnter) {
              yxMovieClip_gotoFrame(pl, c, 0);
          }, 0, {}, false},
         {"goto the frame count goes to frame 0 and applies it again",
-         [](yxPlayer *pl, yxMovieClip *c) { yxMovieClip_gotoFrame(pl, c, 3); }, 0, {0x10}, false},
+         [](yxPlayer *pl, yxMovieClip *c) { yxMovieClip_gotoFrame(pl, c, 3); }, 0, {0x60}, false},
         {"goto a negative frame also gives frame 0",
-         [](yxPlayer *pl, yxMovieClip *c) { yxMovieClip_gotoFrame(pl, c, -5); }, 0, {0x10}, false},
+         [](yxPlayer *pl, yxMovieClip *c) { yxMovieClip_gotoFrame(pl, c, -5); }, 0, {0x60}, false},
         {"goto frame 2", [](yxPlayer *pl, yxMovieClip *c) { yxMovieClip_gotoFrame(pl, c, 2); }, 2,
-         {0x12}, false},
+         {0x62}, false},
         {"nextFrame on the last frame wraps and stops",
-         [](yxPlayer *pl, yxMovieClip *c) { yxMovieClip_nextFrame(pl, c); }, 0, {0x10}, true},
+         [](yxPlayer *pl, yxMovieClip *c) { yxMovieClip_nextFrame(pl, c); }, 0, {0x60}, true},
         {"prevFrame on frame 0 applies frame 0 again and stops",
-         [](yxPlayer *pl, yxMovieClip *c) { yxMovieClip_prevFrame(pl, c); }, 0, {0x10}, true},
+         [](yxPlayer *pl, yxMovieClip *c) { yxMovieClip_prevFrame(pl, c); }, 0, {0x60}, true},
         {"a label that is not found is frame -1, which applies frame 0 again",
-         [](yxPlayer *pl, yxMovieClip *c) { yxMovieClip_gotoLabel(pl, c, "nowhere"); }, 0, {0x10},
+         [](yxPlayer *pl, yxMovieClip *c) { yxMovieClip_gotoLabel(pl, c, "nowhere"); }, 0, {0x60},
          false},
         {"a label of digits is a frame number",
-         [](yxPlayer *pl, yxMovieClip *c) { yxMovieClip_gotoLabel(pl, c, "1"); }, 1, {0x11}, false},
+         [](yxPlayer *pl, yxMovieClip *c) { yxMovieClip_gotoLabel(pl, c, "1"); }, 1, {0x61}, false},
     };
     for (const Step &step : steps) {
         SCOPED_TRACE(step.what);

@@ -14,6 +14,14 @@
 
 namespace {
 
+// The op codes of a decoded block.
+std::vector<int> opCodes(const yxActionRef &block) {
+    std::vector<int> codes;
+    for (const yxActionOp &op : block->ops)
+        codes.push_back(op.code);
+    return codes;
+}
+
 SwfWriter oneRect() {
     SwfWriter blocks;
     blocks.raw(background(0x336699)).raw(rectShape(1, 0, 0, px(10), px(10), 0xFF0000FF));
@@ -130,23 +138,24 @@ TEST(Player, RenderWithNothingChangedHandsOutNoRectangles) {
 }
 
 TEST(Player, FrameActionsAreQueuedByTheAdvanceAndEmptiedByTheRun) {
-    // Frame 1 has two DoAction blocks, frame 2 one.
+    // Frame 1 has two DoAction blocks, frame 2 one. Their actions (ToggleQuality, StopSounds)
+    // only warn when run, so the root goes on to frame 2.
     SwfWriter blocks;
-    blocks.raw(doAction({0x06})).raw(doAction({0x07})).raw(showFrame());
-    blocks.raw(doAction({0x06})).raw(showFrame());
+    blocks.raw(doAction({0x08})).raw(doAction({0x09})).raw(showFrame());
+    blocks.raw(doAction({0x08})).raw(showFrame());
     TestPlayer p(movie(20, 20, 2, blocks), 20, 20);
     ASSERT_TRUE(p.prepared());
     yxPlayer_advanceFrame(p.player());
     ASSERT_EQ(p.player()->actionQueue.size(), 2u);
-    EXPECT_EQ(p.player()->actionQueue[0].block->bytes, (std::vector<uint8_t>{0x06, 0}));
-    EXPECT_EQ(p.player()->actionQueue[1].block->bytes, (std::vector<uint8_t>{0x07, 0}));
+    EXPECT_EQ(opCodes(p.player()->actionQueue[0].block), (std::vector<int>{0x08, 0}));
+    EXPECT_EQ(opCodes(p.player()->actionQueue[1].block), (std::vector<int>{0x09, 0}));
     EXPECT_EQ(yxPlayer_runActions(p.player(), 0), 0);
     EXPECT_TRUE(p.player()->actionQueue.empty());
     // A clip runs its frame once per cycle: the render pass makes it ready for the next one.
     yxPlayer_render(p.player(), nullptr, nullptr);
     yxPlayer_advanceFrame(p.player());
     ASSERT_EQ(p.player()->actionQueue.size(), 1u);
-    EXPECT_EQ(p.player()->actionQueue[0].block->bytes, (std::vector<uint8_t>{0x06, 0}));
+    EXPECT_EQ(opCodes(p.player()->actionQueue[0].block), (std::vector<int>{0x08, 0}));
 }
 
 TEST(Player, StoppedClipLeavesTheActiveListAtTheEndOfTheActionRun) {

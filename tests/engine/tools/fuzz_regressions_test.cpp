@@ -1,8 +1,10 @@
 // Replays every input kept in fuzz/regressions/ through a fuzz target's own entry point (the
 // target's source is compiled into this test, once per target: read_movie_fuzz.cpp loads the
-// input, play_movie_fuzz.cpp plays it through a player for thirty frames), so an input that
-// once broke the engine stays a test, in the sanitizer build too. Each input runs in a child
-// process with a deadline, so a crash, a sanitizer report or a hang names its file.
+// input, play_movie_fuzz.cpp plays it through a player for thirty frames), and every script
+// kept in fuzz/regressions/actions/ through run_actions_fuzz.cpp (the script as frame actions of
+// a small movie, played for a few frames), so an input that once broke the engine stays a test,
+// in the sanitizer build too. Each input runs in a child process with a deadline, so a crash, a
+// sanitizer report or a hang names its file.
 #include "process_runner.h"
 
 #include <gtest/gtest.h>

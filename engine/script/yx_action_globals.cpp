@@ -1,0 +1,198 @@
+// The script state of a player: its heap, the root prototype, the class marker, the function
+// prototype, the global object with its classes and the Key object; and their tear-down.
+#include "yx_action_object.h"
+
+#include "yx_array_object.h"
+#include "yx_diagnostics.h"
+#include "yx_interpreter.h"
+#include "yx_movieclip_object.h"
+#include "yx_player.h"
+#include "yx_string_object.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+// Heaps of the players alive, oldest first; the current one is the last made or the last
+// selected with yx_useActionGlobals.
+std::vector<yxActionHeap *> liveHeaps;
+
+void dropArguments(yxActionContext *context, int n) {
+    for (int i = 0; i < n; i++)
+        yx_pop(context);
+}
+
+yxActionValue objectConstructor(yxActionObject *, yxActionContext *context, int nargs) {
+    dropArguments(context, nargs);
+    return yxActionValue_adoptObject(yxActionObject_new());
+}
+
+yxActionValue notImplemented(yxActionContext *context, int nargs, const char *message) {
+    dropArguments(context, nargs);
+    yx_warning("%s", message);
+    return yxActionValue_null();
+}
+
+yxActionValue addProperty(yxActionObject *, yxActionContext *context, int) {
+    return notImplemented(context, 3, "Object.addProperty not implemented");
+}
+
+yxActionValue watch(yxActionObject *, yxActionContext *context, int) {
+    return notImplemented(context, 3, "Object.watch not implemented");
+}
+
+yxActionValue unwatch(yxActionObject *, yxActionContext *context, int) {
+    return notImplemented(context, 1, "Object.unwatch not implemented");
+}
+
+// Object.registerClass(name, class): the class of the exported symbol of that name.
+yxActionValue registerClass(yxActionObject *, yxActionContext *context, int) {
+    yxActionValue nameValue = yx_pop(context);
+    const std::string name = yxActionValue_takeString(context, nameValue);
+    yxActionValue classValue = yx_pop(context);
+    if (classValue.type == VALUE_FUNCTION)
+        yxPlayer_registerClass(context->player, name.c_str(), classValue.object);
+    return yxActionValue_null();
+}
+
+// Natives that take their arguments and give null: Function(), call, apply, and the Color
+// constructor until the Color class has behaviour.
+yxActionValue returnNull(yxActionObject *, yxActionContext *context, int nargs) {
+    dropArguments(context, nargs);
+    return yxActionValue_null();
+}
+
+yxActionValue returnNullTakingOne(yxActionObject *, yxActionContext *context, int) {
+    dropArguments(context, 1);
+    return yxActionValue_null();
+}
+
+yxActionValue returnNullTakingNone(yxActionObject *, yxActionContext *, int) {
+    return yxActionValue_null();
+}
+
+// A class: its descriptor and a native constructor whose prototype the descriptor is.
+yxFunctionObject *makeClass(yxNativeEntry entry, int argCount, yxClassObject **descriptor) {
+    yxClassObject *proto = yxActionObject_newClass();
+    yxFunctionObject *constructor = yxActionObject_newNativeFunction(entry, argCount);
+    yxActionObject_setPrototype(constructor, proto);
+    if (descriptor) *descriptor = proto;
+    return constructor;
+}
+
+yxClassObject *newPermanentClass() {
+    auto *object = new yxClassObject;
+    object->kind = OBJECT_CLASS;
+    object->refcount = -1;
+    return object;
+}
+
+// The three objects every chain ends in.
+void makePrototypes(yxActionHeap *heap) {
+    yxClassObject *root = newPermanentClass();
+    yxActionObject_init(root, nullptr, nullptr);
+    root->classGetMemberOp = yxActionObject_genericGet;
+    root->classSetMemberOp = yxActionObject_genericSet;
+    yxClassObject *marker = newPermanentClass();
+    yxActionObject_init(marker, root, nullptr);
+    marker->classLink = marker;
+    root->classLink = marker;
+    heap->rootPrototype = root;
+    heap->classMarker = marker;
+
+    yxClassObject *functions = yxActionObject_newClass();
+    functions->classGetMemberOp = yx_functionGetMember;
+    functions->classSetMemberOp = yx_functionSetMember;
+    heap->functionPrototype = functions;
+    yxActionObject_addNative(functions, "call", returnNullTakingNone, 0);
+    yxActionObject_addNative(functions, "apply", returnNullTakingNone, 0);
+}
+
+void addGlobal(yxActionObject *global, const char *name, yxActionObject *object) {
+    yxPropertyTable_add(&global->properties, name, yxActionValue_object(object), 0);
+}
+
+// Adds the class under its name and lets go of the caller's reference.
+void addClass(yxActionObject *global, const char *name, yxFunctionObject *constructor) {
+    addGlobal(global, name, constructor);
+    yxActionObject_release(constructor);
+}
+
+void makeGlobals(yxPlayer *player) {
+    yxActionObject *global = yxActionObject_new();
+    // The Key object and Math are plain objects until their classes have behaviour.
+    yxActionObject *key = yxActionObject_new();
+    addGlobal(global, "Key", key);
+
+    yxActionObject *root = yx_rootPrototype();
+    yxFunctionObject *object = yxActionObject_newNativeFunction(objectConstructor, -1);
+    yxActionObject_setPrototype(object, root);
+    yxActionObject_addNative(root, "addProperty", addProperty, 3);
+    yxActionObject_addNative(root, "watch", watch, 3);
+    yxActionObject_addNative(root, "unwatch", unwatch, 1);
+    yxActionObject_addNative(object, "registerClass", registerClass, 2);
+    addClass(global, "Object", object);
+
+    yxFunctionObject *function = yxActionObject_newNativeFunction(returnNull, -1);
+    yxActionObject_setPrototype(function, yx_functionPrototype());
+    addClass(global, "Function", function);
+
+    yxActionObject *math = yxActionObject_new();
+    addGlobal(global, "Math", math);
+    yxActionObject_release(math);
+
+    addClass(global, "Array", yx_initArrayClass());
+    addClass(global, "String", yx_initStringClass());
+    addClass(global, "Color", makeClass(returnNullTakingOne, 1, nullptr));
+
+    yx_initMovieClipObject();
+    addGlobal(global, "MovieClip", yx_movieClipConstructor());
+
+    addClass(global, "Date", makeClass(objectConstructor, -1, nullptr));
+
+    player->globalObject = global;
+    player->keyObject = key;
+}
+
+} // namespace
+
+void yx_initActionGlobals(yxPlayer *player) {
+    if (!player) return;
+    if (player->heap) yx_destroyActionGlobals(player);
+    player->startTime = yx_getTime();
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    auto *heap = new yxActionHeap;
+    liveHeaps.push_back(heap);
+    yx_setCurrentHeap(heap);
+    player->heap = heap;
+    makePrototypes(heap);
+    makeGlobals(player);
+}
+
+void yx_destroyActionGlobals(yxPlayer *player) {
+    if (!player || !player->heap) return;
+    yxActionHeap *heap = player->heap;
+    for (yxActionValue &r : player->registers)
+        yxActionValue_release(r);
+    // The globals go with everything else left in the heap.
+    player->globalObject = nullptr;
+    player->keyObject = nullptr;
+    yxActionHeap_sweep(heap);
+    std::erase(liveHeaps, heap);
+    if (yx_currentHeap() == heap) yx_setCurrentHeap(liveHeaps.empty() ? nullptr : liveHeaps.back());
+    delete heap;
+    player->heap = nullptr;
+}
+
+void yx_useActionGlobals(yxPlayer *player) {
+    if (player && player->heap) yx_setCurrentHeap(player->heap);
+}
+
+void yx_setTraceHandler(yxPlayer *player, yxTraceHandler handler, void *data) {
+    if (!player) return;
+    player->traceHandler = handler;
+    player->traceData = data;
+}

@@ -1,0 +1,65 @@
+// The decoding state of the byte-code reader (yx_action.h): the raw ops one block is split into
+// before branches are resolved and sequences fused, and the steps between them. Used only by the
+// reader's own files and their tests.
+#pragma once
+
+#include "yx_action.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct yxInputStream;
+
+// Function definitions nested deeper than this are not decoded: each level is one more
+// recursion of the reader, and a hostile file could otherwise nest thousands deep.
+constexpr int MAX_FUNCTION_NESTING = 64;
+
+// Bytes of constant-pool strings one movie may copy into decoded ops. Every push of a constant
+// copies its string, so a small block holding one long pool string and many two-byte pushes
+// of it would otherwise ask for gigabytes. Past the budget such pushes leave an End op.
+constexpr int64_t MAX_ACTION_CONSTANT_BYTES = 64 << 20;
+
+// A file's action code that would read as one of the decoded form's own codes (160..195) is
+// kept with this bit added, so the interpreter reports it as unknown instead of running it.
+constexpr int ACTION_FOREIGN_CODE = 0x100;
+
+// One action record, or one value of an ActionPush, before recoding.
+struct yxRawActionOp {
+    int code = ACTION_END;
+    uint8_t byteArg = 0;
+    std::optional<std::string> name;
+    yxActionValue operand;
+    int64_t offset = 0;          // from the start of the block; push values: push offset + k
+    bool isBranchTarget = false; // some branch lands here
+    int64_t target = -1;         // branches: the raw op they land on, -1 when none was found
+};
+
+// Decoding state of one block (or one function body).
+struct yxActionReader {
+    const uint8_t *bytes = nullptr; // the block; offsets count from here
+    int64_t length = 0;
+    int64_t cursor = 0;
+    std::vector<yxRawActionOp> ops;
+    // The pool in force; a function body starts with its parent's and may replace its own.
+    std::shared_ptr<const std::vector<std::string>> constantPool;
+    bool usesArguments = false; // a pushed string equals "arguments", ignoring case
+    int functionDepth = 0;      // function definitions enclosing this reader
+    // The movie's (or the decode's) count of constant bytes copied, and whether the limit
+    // was reported.
+    int64_t *constantBytes = nullptr;
+    bool *constantLimitReported = nullptr;
+};
+
+// Decodes the action at the cursor and advances the cursor past it; the stream (may be null)
+// only receives constant pools.
+void readActionOp(yxInputStream *stream, yxActionReader *reader);
+// Decodes the whole block of a reader set up over its bytes.
+void readActionOps(yxInputStream *stream, yxActionReader *reader);
+// Branch offsets in bytes become the index of the raw op they land on.
+void resolveBranchTargets(yxActionReader *reader);
+// The executable block: pools dropped, Not pairs folded, sequences fused, branch distances in
+// ops. The raw ops' names and operands move into it.
+yxActionRef recodeActions(yxActionReader *reader);

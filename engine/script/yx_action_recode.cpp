@@ -1,0 +1,231 @@
+// From raw ops to the executable block: branch offsets in bytes become the raw op they land on,
+// then the ops are recoded (pools dropped, Not pairs folded, frequent sequences fused into one op
+// carrying their constant) and branch targets become distances in ops.
+#include "yx_action_reader.h"
+
+#include "yx_diagnostics.h"
+
+#include <algorithm>
+
+namespace {
+
+bool isBranch(int code) {
+    return code == ACTION_JUMP || code == ACTION_IF || code == ACTION_IFNOT || code == ACTION_WITH;
+}
+
+bool isPush(const yxRawActionOp &op, int valueType) {
+    return op.code == ACTION_PUSHVALUE && op.operand.type == valueType;
+}
+
+// A pushed string, integer or double: the constants a fused store carries.
+bool isStorable(const yxRawActionOp &op) {
+    return isPush(op, VALUE_STRING) || isPush(op, VALUE_INTEGER) || isPush(op, VALUE_DOUBLE);
+}
+
+struct Fusion {
+    int second; // the action following the push
+    int fused;
+};
+
+// A pushed string used as a name.
+constexpr Fusion NAME_FUSIONS[] = {
+    {ACTION_GETVARIABLE, ACTION_GETVARIABLE_N},   {ACTION_GETMEMBER, ACTION_GETMEMBER_N},
+    {ACTION_DELETE2, ACTION_DELETE2_N},           {ACTION_DEFINELOCAL2, ACTION_DEFINELOCAL2_N},
+    {ACTION_NEWOBJECT, ACTION_NEWOBJECT_N},       {ACTION_CALL, ACTION_CALL_N},
+    {ACTION_CALLFUNCTION, ACTION_CALLFUNCTION_N}, {ACTION_CALLMETHOD, ACTION_CALLMETHOD_N},
+};
+
+// A pushed string, integer or double used as an operand.
+constexpr Fusion STRING_FUSIONS[] = {
+    {ACTION_EQUALS2, ACTION_EQUALS2_S},
+    {ACTION_LESS2, ACTION_LESS2_S},
+    {ACTION_GREATER, ACTION_GREATER_S},
+    {ACTION_ADD2, ACTION_ADD2_S},
+};
+
+constexpr Fusion INTEGER_FUSIONS[] = {
+    {ACTION_EQUALS2, ACTION_EQUALS2_I},     {ACTION_LESS2, ACTION_LESS2_I},
+    {ACTION_GREATER, ACTION_GREATER_I},     {ACTION_ADD2, ACTION_ADD2_I},
+    {ACTION_SUBTRACT, ACTION_SUBTRACT_I},   {ACTION_MULTIPLY, ACTION_MULTIPLY_I},
+    {ACTION_DIVIDE, ACTION_DIVIDE_I},       {ACTION_MODULO, ACTION_MODULO_I},
+    {ACTION_BITLSHIFT, ACTION_BITLSHIFT_I}, {ACTION_BITRSHIFT, ACTION_BITRSHIFT_I},
+};
+
+constexpr Fusion DOUBLE_FUSIONS[] = {
+    {ACTION_EQUALS2, ACTION_EQUALS2_D},   {ACTION_LESS2, ACTION_LESS2_D},
+    {ACTION_GREATER, ACTION_GREATER_D},   {ACTION_ADD2, ACTION_ADD2_D},
+    {ACTION_SUBTRACT, ACTION_SUBTRACT_D}, {ACTION_MULTIPLY, ACTION_MULTIPLY_D},
+    {ACTION_DIVIDE, ACTION_DIVIDE_D},
+};
+
+template <size_t N> int fusedCode(const Fusion (&table)[N], int second) {
+    for (const Fusion &f : table)
+        if (f.second == second) return f.fused;
+    return -1;
+}
+
+// The three-op stores: push N; push V; SetVariable / SetMember / DefineLocal.
+int storeFusion(int third) {
+    switch (third) {
+    case ACTION_SETVARIABLE:
+        return ACTION_SETVARIABLE_NC;
+    case ACTION_SETMEMBER:
+        return ACTION_SETMEMBER_NC;
+    case ACTION_DEFINELOCAL:
+        return ACTION_DEFINELOCAL_NC;
+    default:
+        return -1;
+    }
+}
+
+// The recoded block under construction, with each op's raw branch target.
+struct Recoder {
+    yxAction *action;
+    std::vector<int64_t> targets; // raw op index, or -1 for none
+};
+
+yxActionOp &emit(Recoder &out, int code, int64_t target = -1) {
+    yxActionOp &op = out.action->ops.emplace_back();
+    op.code = code;
+    out.targets.push_back(target);
+    return op;
+}
+
+// Fuses the push at raw[i] with what follows when a row of the table applies; the number of raw
+// ops consumed, or 0. The op after the push is known not to be a branch target.
+int fuse(std::vector<yxRawActionOp> &raw, size_t i, Recoder &out) {
+    yxRawActionOp &push = raw[i];
+    yxRawActionOp &second = raw[i + 1];
+    if (i + 2 < raw.size() && !raw[i + 2].isBranchTarget) {
+        const int third = raw[i + 2].code;
+        const int store = storeFusion(third);
+        if (store >= 0 && isPush(push, VALUE_STRING) && isStorable(second)) {
+            yxActionOp &op = emit(out, store);
+            op.name = std::string(push.operand.string);
+            op.operand = std::move(second.operand);
+            return 3;
+        }
+        if (third == ACTION_CALLFUNCTION && isPush(push, VALUE_INTEGER) &&
+            isPush(second, VALUE_STRING)) {
+            yxActionOp &op = emit(out, ACTION_CALLFUNCTION_NI);
+            op.name = std::string(second.operand.string);
+            op.operand = std::move(push.operand);
+            return 3;
+        }
+    }
+    int code = -1;
+    switch (push.operand.type) {
+    case VALUE_STRING:
+        code = fusedCode(NAME_FUSIONS, second.code);
+        if (code >= 0) {
+            emit(out, code).name = std::string(push.operand.string);
+            return 2;
+        }
+        code = fusedCode(STRING_FUSIONS, second.code);
+        break;
+    case VALUE_INTEGER:
+        code = fusedCode(INTEGER_FUSIONS, second.code);
+        break;
+    case VALUE_DOUBLE:
+        code = fusedCode(DOUBLE_FUSIONS, second.code);
+        break;
+    default:
+        break;
+    }
+    if (code < 0) return 0;
+    emit(out, code).operand = std::move(push.operand);
+    return 2;
+}
+
+void copyOp(yxRawActionOp &raw, Recoder &out) {
+    yxActionOp &op = emit(out, raw.code, raw.target);
+    op.byteArg = raw.byteArg;
+    op.name = std::move(raw.name);
+    op.operand = std::move(raw.operand);
+}
+
+} // namespace
+
+void resolveBranchTargets(yxActionReader *reader) {
+    std::vector<yxRawActionOp> &ops = reader->ops;
+    const size_t n = ops.size();
+    // Offsets grow strictly from op to op, so the op at an offset is found by bisection, in
+    // the half the branch points into.
+    auto byOffset = [](const yxRawActionOp &op, int64_t offset) { return op.offset < offset; };
+    for (size_t i = 0; i < n; ++i) {
+        yxRawActionOp &op = ops[i];
+        if (op.code != ACTION_JUMP && op.code != ACTION_IF && op.code != ACTION_WITH) continue;
+        const int64_t delta = op.operand.integer;
+        const int64_t next = i + 1 < n ? ops[i + 1].offset : reader->length;
+        const int64_t target = delta + next;
+        auto first = ops.begin() + (delta < 0 ? 0 : static_cast<int64_t>(i));
+        auto last = delta < 0 ? ops.begin() + static_cast<int64_t>(i) + 1 : ops.end();
+        auto found = std::lower_bound(first, last, target, byOffset);
+        if (found != last && found->offset == target) {
+            op.target = found - ops.begin();
+            found->isBranchTarget = true;
+        } else {
+            // The branch then goes to the op that follows it.
+            yx_warning("Couldn't find branch target!");
+            op.target = -1;
+        }
+    }
+}
+
+yxActionRef recodeActions(yxActionReader *reader) {
+    auto action = std::make_shared<yxAction>();
+    action->constantPool = reader->constantPool;
+    std::vector<yxRawActionOp> &raw = reader->ops;
+    const size_t n = raw.size();
+    // A Not on the empty stack at block start always gives true.
+    if (n > 0 && raw[0].code == ACTION_NOT) {
+        raw[0].code = ACTION_PUSHVALUE;
+        raw[0].operand = yxActionValue_boolean(1);
+    }
+
+    Recoder out{action.get(), {}};
+    std::vector<int64_t> map(n, -1); // raw index -> recoded index; -1 when consumed
+    for (size_t i = 0; i < n;) {
+        map[i] = static_cast<int64_t>(action->ops.size());
+        yxRawActionOp &op = raw[i];
+        if (op.code == ACTION_CONSTANTPOOL) {
+            ++i;
+            continue;
+        }
+        if (op.code == ACTION_NOT && i + 1 < n) {
+            if (raw[i + 1].code == ACTION_NOT && !raw[i + 1].isBranchTarget) {
+                i += 2;
+                continue;
+            }
+            if (raw[i + 1].code == ACTION_IF) {
+                emit(out, ACTION_IFNOT, raw[i + 1].target).operand = std::move(raw[i + 1].operand);
+                i += 2;
+                continue;
+            }
+        }
+        if (op.code == ACTION_PUSHVALUE && i + 1 < n && !raw[i + 1].isBranchTarget) {
+            const int consumed = fuse(raw, i, out);
+            if (consumed > 0) {
+                i += consumed;
+                continue;
+            }
+        }
+        copyOp(op, out);
+        ++i;
+    }
+
+    std::vector<yxActionOp> &ops = action->ops;
+    for (size_t k = 0; k < ops.size(); ++k) {
+        if (!isBranch(ops[k].code)) continue;
+        int64_t distance = 0; // an unfound target was reported when it was resolved
+        const int64_t target = out.targets[k];
+        if (target >= 0) {
+            if (map[target] < 0)
+                yx_warning("Couldn't find recoded offset!");
+            else
+                distance = map[target] - static_cast<int64_t>(k) - 1;
+        }
+        ops[k].operand = yxActionValue_integer(static_cast<int32_t>(distance));
+    }
+    return action;
+}

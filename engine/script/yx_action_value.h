@@ -1,0 +1,98 @@
+// The one value type of the script engine: stack slots, registers, properties, operands and
+// native results are all yxActionValue. A value owns what it holds: a string its bytes, an object
+// or function one reference. Copying a value copies the string or takes another reference;
+// destroying it frees the string or releases the reference; moving hands the payload over and
+// leaves null behind. Strings are byte strings: lengths, indices and codes are bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct yxActionContext;
+struct yxActionObject;
+struct yxDrawable;
+
+enum {
+    VALUE_NULL = 0,
+    VALUE_UNDEFINED = 1,
+    VALUE_INTEGER = 2,
+    VALUE_DOUBLE = 3,
+    VALUE_BOOLEAN = 4,
+    VALUE_STRING = 5,
+    VALUE_OBJECT = 6,
+    VALUE_FUNCTION = 7,
+    VALUE_TEXTFIELD = 8, // an edit-text drawable bound to a variable; not owned
+};
+
+struct yxActionValue {
+    int type = VALUE_NULL;
+    union {
+        int32_t integer;
+        double number;
+        int boolean;
+        char *string; // NUL-terminated, owned (malloc)
+        yxActionObject *object;
+        yxDrawable *textField;
+    };
+
+    yxActionValue() : integer(0) {}
+    yxActionValue(const yxActionValue &other);
+    yxActionValue(yxActionValue &&other) noexcept;
+    yxActionValue &operator=(const yxActionValue &other);
+    yxActionValue &operator=(yxActionValue &&other) noexcept;
+    ~yxActionValue();
+
+    bool isNumeric() const { return type == VALUE_INTEGER || type == VALUE_DOUBLE; }
+    bool isObjectLike() const { return type == VALUE_OBJECT || type == VALUE_FUNCTION; }
+};
+
+// Constructors.
+yxActionValue yxActionValue_null();
+yxActionValue yxActionValue_undefined();
+yxActionValue yxActionValue_integer(int32_t i);
+yxActionValue yxActionValue_double(double d);
+yxActionValue yxActionValue_boolean(int b); // any nonzero becomes 1
+// Takes over a malloc'ed NUL-terminated buffer.
+yxActionValue yxActionValue_takeBuffer(char *buffer);
+yxActionValue yxActionValue_string(const char *text);
+yxActionValue yxActionValue_string(const std::string &text);
+// Takes a new reference; a null object gives null. The kind follows the object: a function
+// object always makes a function value and any other object an object value, so a function
+// value always holds a function object.
+yxActionValue yxActionValue_object(yxActionObject *object);
+yxActionValue yxActionValue_function(yxActionObject *function);
+// Takes over the caller's reference (no retain); a null object gives null.
+yxActionValue yxActionValue_adoptObject(yxActionObject *object);
+yxActionValue yxActionValue_textField(yxDrawable *field);
+
+// A copy (the string duplicated, one more reference) and a release (back to null).
+yxActionValue yxActionValue_copy(const yxActionValue &v);
+void yxActionValue_release(yxActionValue &v);
+
+// The longest string a script can make (1 MiB): longer results of concatenation are cut.
+constexpr size_t MAX_STRING_LENGTH = size_t(1) << 20;
+// The string value of left followed by right, cut to MAX_STRING_LENGTH with a warning.
+yxActionValue yxActionValue_concat(std::string left, const std::string &right);
+
+// Conversions.
+// strtod over the text in the C locale; NaN when no character could be read.
+double yx_parseNumber(const char *text);
+// floor, then to 32 bits: NaN gives 0, values beyond the range the nearest limit.
+int32_t yx_doubleToInteger(double d);
+double yxActionValue_toNumber(const yxActionValue &v);
+int32_t yxActionValue_toInteger(const yxActionValue &v);
+// The text of the value; an object's own toString is called when a context is given.
+std::string yxActionValue_toString(yxActionContext *context, const yxActionValue &v);
+// The same, consuming the value (it is left null).
+std::string yxActionValue_takeString(yxActionContext *context, yxActionValue &v);
+int yxActionValue_toBoolean(const yxActionValue &v);
+const char *yxActionValue_typeName(int type);
+// An object value with a new reference (the caller releases it), or null: object and function
+// values give their object, a string a new String object holding a copy of its text.
+yxActionObject *yxActionValue_asObject(const yxActionValue &v);
+yxActionObject *yxActionValue_asFunction(const yxActionValue &v);
+yxActionValue yxActionValue_increment(const yxActionValue &v);
+yxActionValue yxActionValue_decrement(const yxActionValue &v);
+
+// Formats a double the way scripts print numbers ("%f" with trailing zeros and point cut).
+std::string yx_formatNumber(double d);

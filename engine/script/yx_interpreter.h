@@ -1,0 +1,99 @@
+// The interpreter: activation records with their value stacks, the run loop with its op budget,
+// variable lookup and slash paths, locals, with, and calls of script and native functions.
+// Calls and with bodies do not recurse in C++: they push a context that the same loop goes on
+// with, so one budget covers a whole run. Native code that runs scripts itself starts a nested
+// run loop with a fresh budget; nesting is bounded.
+#pragma once
+
+#include "yx_action.h"
+#include "yx_action_object.h"
+
+#include <string>
+#include <vector>
+
+struct yxPlayer;
+
+// Iterations one run may take: at most RUN_BUDGET - 1 run.
+constexpr int RUN_BUDGET = 200000;
+// Iterations all the runs of one frame step, or of one action run, may take together (see
+// yx_startFrameBudget); runs that would start after that do not happen.
+constexpr int64_t FRAME_BUDGET = 5LL * RUN_BUDGET;
+// Run loops that may be nested (native code running scripts running native code ...).
+constexpr int MAX_NESTED_RUNS = 32;
+// Values one context's stack may hold; pushes beyond it are dropped with a warning.
+constexpr int MAX_STACK = 1 << 20;
+
+// A local variable: an entry added to the property table of the object that was the target when
+// it was defined (held, so a later SetTarget cannot make the removal miss or dangle).
+struct yxLocal {
+    yxActionObject *home = nullptr; // one reference
+    std::string name;
+};
+
+struct yxActionContext {
+    yxActionContext *parent = nullptr; // the caller, or the context holding this with body
+    yxPlayer *player = nullptr;
+    std::vector<yxLocal> locals;              // defined here, in order; live in their home's table
+    std::vector<yxActionValue> stack;         // top at the back
+    yxActionObject *target = nullptr;         // one reference
+    yxActionObject *superObject = nullptr;    // no reference
+    yxActionObject *originalTarget = nullptr; // one reference
+    yxActionRef action;                       // the block being run (kept alive while it runs)
+    int pc = 0;
+    int end = 0;
+    int isConstructorCall = 0;
+    std::string name;  // debug name
+    int withDepth = 0; // above 0 exactly for with bodies
+    int skipCount = 0;
+};
+
+// Contexts.
+yxActionContext *yxActionContext_new(yxPlayer *player, yxActionObject *target);
+void yxActionContext_setAction(yxActionContext *context, yxActionRef action);
+// Removes its locals from the target (last defined first), empties the stack (warning
+// "destroying a non-empty stack" when values are left), releases the target.
+void yxActionContext_destroy(yxActionContext *context);
+// The parent becomes current and the old current is destroyed.
+void yxActionContext_pop(yxActionContext **current);
+
+// The stack.
+void yx_push(yxActionContext *context, yxActionValue value);
+yxActionValue yx_pop(yxActionContext *context);  // "blown stack!" and null when empty
+yxActionValue yx_peek(yxActionContext *context); // a copy of the top, or "peeking at empty stack!"
+
+// Runs each block of the chain in one top-level context for target.
+void yx_runActions(yxPlayer *player, const std::vector<yxActionRef> &chain, yxActionObject *target);
+// The run loop from *current. The chain of contexts below *current must end in a context
+// without parent that the caller made (and destroys afterwards). The result is what the
+// context the run finished in held on top of its stack, or null (also when the op budget ran
+// out). When the run stops inside a call or with body (End, the budget), the contexts above
+// the bottom one are popped, so *current names the caller's context again and nothing leaks.
+// Every call counts as one nested run of the player: at MAX_NESTED_RUNS the run does not
+// happen ("script calls nested too deeply") and the result is null; likewise once the
+// player's frame allowance is spent ("actions skipped after too many ops in one frame!", once
+// per frame).
+yxActionValue yx_runContext(yxPlayer *player, yxActionContext **current);
+
+// Calls fn with this = thisObj and nargs arguments on the caller's stack. A script function's
+// context becomes current (named name, when given) and runs as the loop goes on; a native runs
+// at once and its result is pushed.
+void yx_callFunction(yxActionObject *fn, yxActionObject *thisObj, yxActionContext **current,
+                     yxActionObject *superObj, int nargs, int isConstructor,
+                     const char *name = nullptr);
+
+// Variables and paths.
+yxActionValue yx_getVariable(yxActionContext *context, const char *name);
+void yx_setVariable(yxActionContext *context, const char *name, const yxActionValue &value);
+yxActionValue getSlashPath(yxActionContext *context, const char *path);
+void setSlashPath(yxActionContext *context, const char *path, const yxActionValue &value);
+void yx_defineLocal(yxActionContext *context, const char *name, const yxActionValue &value);
+// Enters a with body of n ops (those after the current pc) on the value's object. The current
+// context goes on after the body; a value that gives no object skips the body.
+void yx_enterWith(yxActionContext **current, const yxActionValue &value, int n);
+// ActionReturn: leaves the current call or with body with the value on top of its stack (the
+// target for a constructor call), pushing it onto the context that goes on. In a context
+// without parent it ends the run with that value.
+void yx_return(yxActionContext **current);
+
+// Runs one op on the current context.
+void yx_dispatchAction(yxPlayer *player, yxActionContext **current, const yxActionOp &op);

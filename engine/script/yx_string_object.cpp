@@ -1,0 +1,57 @@
+// String objects and the String class: the text and its length, and the constructor.
+#include "yx_string_object.h"
+
+#include "yx_interpreter.h"
+
+#include <strings.h>
+
+namespace {
+
+yxClassObject *stringPrototype() {
+    yxActionHeap *heap = yx_currentHeap();
+    return heap ? heap->stringPrototype : nullptr;
+}
+
+yxActionValue stringGet(yxActionContext *context, yxActionObject *object, const char *name) {
+    if (const yxStringObject *s = yxString_cast(object); s && strcasecmp(name, "length") == 0)
+        return yxActionValue_integer(s->length);
+    return yxActionObject_genericGet(context, object, name);
+}
+
+// String(value): a String object holding the value's text.
+yxActionValue stringConstructor(yxActionObject *, yxActionContext *context, int nargs) {
+    std::string text;
+    if (nargs > 0) {
+        yxActionValue v = yx_pop(context);
+        text = yxActionValue_takeString(context, v);
+    }
+    return yxActionValue_adoptObject(yxString_new(text));
+}
+
+} // namespace
+
+yxActionObject *yxString_new(const std::string &text) {
+    auto *s = new yxStringObject;
+    s->kind = OBJECT_STRING;
+    s->text = text;
+    s->length = static_cast<int>(text.size());
+    yxClassObject *proto = stringPrototype();
+    yxActionObject_init(s, proto, proto);
+    return s;
+}
+
+yxStringObject *yxString_cast(yxActionObject *object) {
+    return object && object->kind == OBJECT_STRING ? static_cast<yxStringObject *>(object)
+                                                   : nullptr;
+}
+
+yxFunctionObject *yx_initStringClass() {
+    yxClassObject *proto = yxActionObject_newClass();
+    proto->classGetMemberOp = stringGet;
+    if (yxActionHeap *heap = yx_currentHeap()) heap->stringPrototype = proto;
+    yxFunctionObject *constructor = yxActionObject_newNativeFunction(stringConstructor, 1);
+    yxActionObject_setPrototype(constructor, proto);
+    return constructor;
+}
+
+yxClassObject *yx_stringPrototype() { return stringPrototype(); }

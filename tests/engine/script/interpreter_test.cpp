@@ -1,0 +1,774 @@
+// The interpreter: the run loop and its budget, calls with their arguments, locals, return and
+// with, variables and slash paths, nested runs, and scripts run by playback (frame actions,
+// clip event handlers, init actions, onEnterFrame).
+#include "script_test_support.h"
+
+#include "yx_action.h"
+#include "yx_action_object.h"
+#include "yx_interpreter.h"
+#include "yx_player.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Traces = std::vector<std::string>;
+
+// --- Scripts and what they trace ---------------------------------------------------------
+
+struct ScriptCase {
+    const char *name;
+    ActionWriter script;
+    Traces traces;
+    std::vector<std::string> warnings; // each reported at least once
+};
+
+void PrintTo(const ScriptCase &c, std::ostream *os) { *os << c.name; }
+
+// function f(a) { trace(a); trace(arguments.length); trace(arguments[1]);
+//                 trace(arguments.callee === f); }
+// "below";          (left on the stack beneath the call)
+// f("one", "two");
+// trace(<top of the stack>);
+ActionWriter extraArguments() {
+    ActionWriter body;
+    body.raw(traceVariable("a"));
+    body.pushString("arguments").op(ACTION_GETVARIABLE).pushString("length").op(ACTION_GETMEMBER);
+    body.op(ACTION_TRACE);
+    body.pushString("arguments").op(ACTION_GETVARIABLE).pushString("1").op(ACTION_GETMEMBER);
+    body.op(ACTION_TRACE);
+    body.pushString("arguments").op(ACTION_GETVARIABLE).pushString("callee").op(ACTION_GETMEMBER);
+    body.pushString("f").op(ACTION_GETVARIABLE).op(ACTION_STRICTEQUALS).op(ACTION_TRACE);
+    ActionWriter a;
+    a.defineFunction("f", {"a"}, body);
+    a.pushString("below");
+    a.pushString("two").pushString("one").pushInt(2).pushString("f").op(ACTION_CALLFUNCTION);
+    a.op(ACTION_POP);
+    a.op(ACTION_TRACE).end();
+    return a;
+}
+
+// o = new Object(); o.x = "own";
+// o.f = function (x) { trace(this.x); this.x = "changed"; trace(x); };
+// o.f("param");
+// trace(o.x);
+ActionWriter parameterShadowsMember() {
+    ActionWriter body;
+    body.pushString("this").op(ACTION_GETVARIABLE).pushString("x").op(ACTION_GETMEMBER);
+    body.op(ACTION_TRACE);
+    body.raw(setMemberText("this", "x", "changed"));
+    body.raw(traceVariable("x"));
+    ActionWriter a;
+    a.raw(newObject("o")).raw(setMemberText("o", "x", "own"));
+    a.pushString("o").op(ACTION_GETVARIABLE).pushString("f");
+    a.defineFunction("", {"x"}, body).op(ACTION_SETMEMBER);
+    a.pushString("param").pushInt(1).pushString("o").op(ACTION_GETVARIABLE).pushString("f");
+    a.op(ACTION_CALLMETHOD).op(ACTION_POP);
+    a.raw(traceMember("o", "x")).end();
+    return a;
+}
+
+// x = "member"; function f(x, y) { trace(x); trace(y); } f("argument"); trace(x);
+// (y was not passed, so it reads the target's member; there is none)
+ActionWriter missingParameter() {
+    ActionWriter body;
+    body.raw(traceVariable("x")).raw(traceVariable("y"));
+    ActionWriter a;
+    a.raw(setText("x", "member")).raw(setText("y", "member y"));
+    a.defineFunction("f", {"x", "y"}, body);
+    a.pushString("argument").pushInt(1).pushString("f").op(ACTION_CALLFUNCTION).op(ACTION_POP);
+    a.raw(traceVariable("x")).end();
+    return a;
+}
+
+// function f() { var v = "local"; trace(v); } f(); trace(v);
+ActionWriter localsEndWithTheCall() {
+    ActionWriter body;
+    body.pushString("v").pushString("local").op(ACTION_DEFINELOCAL).raw(traceVariable("v"));
+    ActionWriter a;
+    a.defineFunction("f", {}, body);
+    a.pushInt(0).pushString("f").op(ACTION_CALLFUNCTION).op(ACTION_POP);
+    a.raw(traceVariable("v")).end();
+    return a;
+}
+
+// var w = "member"; (a top-level definition is a member write) trace(this.w);
+ActionWriter topLevelLocal() {
+    ActionWriter a;
+    a.pushString("w").pushString("member").op(ACTION_DEFINELOCAL);
+    a.raw(traceMember("this", "w")).end();
+    return a;
+}
+
+// function f() { "left"; }  (a body that ends with a value on its stack)
+// function g() { }
+// trace(f()); trace(g());
+ActionWriter implicitReturn() {
+    ActionWriter a;
+    a.defineFunction("f", {}, ActionWriter().pushString("left"));
+    a.defineFunction("g", {}, ActionWriter());
+    a.pushInt(0).pushString("f").op(ACTION_CALLFUNCTION).op(ACTION_TRACE);
+    a.pushInt(0).pushString("g").op(ACTION_CALLFUNCTION).op(ACTION_TRACE).end();
+    return a;
+}
+
+// trace("a"); <End>; trace("b");
+ActionWriter endStops() {
+    ActionWriter a;
+    a.raw(traceText("a")).end().raw(traceText("b")).end();
+    return a;
+}
+
+// function f() { trace("in"); <End>; trace("never"); } f(); trace("after");
+ActionWriter endInsideFunction() {
+    ActionWriter body;
+    body.raw(traceText("in")).end().raw(traceText("never"));
+    ActionWriter a;
+    a.defineFunction("f", {}, body);
+    a.pushInt(0).pushString("f").op(ACTION_CALLFUNCTION).op(ACTION_POP);
+    a.raw(traceText("after")).end();
+    return a;
+}
+
+// trace("a"); return "r"; trace("b");
+ActionWriter topLevelReturn() {
+    ActionWriter a;
+    a.raw(traceText("a")).pushString("r").op(ACTION_RETURN).raw(traceText("b")).end();
+    return a;
+}
+
+// ifFrameLoaded(5) { trace("skipped"); }  (two ops skipped)  trace("runs");
+ActionWriter waitForFrame() {
+    ActionWriter a;
+    a.waitForFrame(5, 2).raw(traceText("skipped")).raw(traceText("runs")).end();
+    return a;
+}
+
+// function C() {} o = new C();
+// trace(o.__proto__.constructor === C); trace(o.__proto__ === C.prototype); trace(typeof o);
+ActionWriter newOnFreshFunction() {
+    ActionWriter a;
+    a.defineFunction("C", {}, ActionWriter());
+    a.pushString("o").pushInt(0).pushString("C").op(ACTION_NEWOBJECT).op(ACTION_SETVARIABLE);
+    a.pushString("o").op(ACTION_GETVARIABLE).pushString("__proto__").op(ACTION_GETMEMBER);
+    a.pushString("constructor").op(ACTION_GETMEMBER);
+    a.pushString("C").op(ACTION_GETVARIABLE).op(ACTION_STRICTEQUALS).op(ACTION_TRACE);
+    a.pushString("o").op(ACTION_GETVARIABLE).pushString("__proto__").op(ACTION_GETMEMBER);
+    a.pushString("C").op(ACTION_GETVARIABLE).pushString("prototype").op(ACTION_GETMEMBER);
+    a.op(ACTION_STRICTEQUALS).op(ACTION_TRACE);
+    a.pushString("o").op(ACTION_GETVARIABLE).op(ACTION_TYPEOF).op(ACTION_TRACE).end();
+    return a;
+}
+
+// with (o) { body }
+ActionWriter withObject(const std::string &object, const ActionWriter &body) {
+    ActionWriter a;
+    a.pushString(object).op(ACTION_GETVARIABLE).with(static_cast<uint16_t>(body.size())).raw(body);
+    return a;
+}
+
+// o = new Object(); with (o) { return "w"; } trace(<top>); trace("next");
+ActionWriter returnInsideWith() {
+    ActionWriter a;
+    a.raw(newObject("o"));
+    a.raw(withObject("o", ActionWriter().pushString("w").op(ACTION_RETURN)));
+    a.op(ACTION_TRACE).raw(traceText("next")).end();
+    return a;
+}
+
+// o = new Object(); with (o) { "dropped"; } trace(<top>);
+ActionWriter withEndDropsItsValue() {
+    ActionWriter a;
+    a.raw(newObject("o")).raw(withObject("o", ActionWriter().pushString("dropped")));
+    a.op(ACTION_TRACE).end();
+    return a;
+}
+
+// x = "outer"; y = "target only"; o = new Object(); o.x = "inner";
+// with (o) { trace(x); trace(y); trace(typeof Object); var z = "in o"; trace(z); }
+// trace(o.z); trace(z);     (the body's local went with it)
+ActionWriter withScope() {
+    ActionWriter body;
+    body.raw(traceVariable("x")).raw(traceVariable("y"));
+    body.pushString("Object").op(ACTION_GETVARIABLE).op(ACTION_TYPEOF).op(ACTION_TRACE);
+    body.pushString("z").pushString("in o").op(ACTION_DEFINELOCAL).raw(traceVariable("z"));
+    ActionWriter a;
+    a.raw(setText("x", "outer")).raw(setText("y", "target only"));
+    a.raw(newObject("o")).raw(setMemberText("o", "x", "inner"));
+    a.raw(withObject("o", body));
+    a.raw(traceMember("o", "z")).raw(traceVariable("z")).end();
+    return a;
+}
+
+// with (5) { trace("body"); } trace("after");
+ActionWriter withNonObject() {
+    ActionWriter body = traceText("body");
+    ActionWriter a;
+    a.pushInt(5).with(static_cast<uint16_t>(body.size())).raw(body).raw(traceText("after")).end();
+    return a;
+}
+
+// score = "root"; o = new Object(); o.score = "o";
+// with (o) { trace(/:score); trace(score); }
+ActionWriter slashPathFromWith() {
+    ActionWriter body;
+    body.raw(traceVariable("/:score")).raw(traceVariable("score"));
+    ActionWriter a;
+    a.raw(setText("score", "root")).raw(newObject("o")).raw(setMemberText("o", "score", "o"));
+    a.raw(withObject("o", body)).end();
+    return a;
+}
+
+// set("/a", "v"); set("/:b", "v"); trace(a); trace(b);
+ActionWriter setSlashPaths() {
+    ActionWriter a;
+    a.raw(setText("/a", "v")).raw(setText("/:b", "v"));
+    a.raw(traceVariable("a")).raw(traceVariable("b")).end();
+    return a;
+}
+
+// function A(a, b) { this.sum = a + b; }
+// function B() { trace(super(1, 2) === this); }
+// B.prototype.__proto__ = A.prototype;
+// b = new B(); trace(b.sum);
+ActionWriter superCall() {
+    ActionWriter aBody;
+    aBody.pushString("this").op(ACTION_GETVARIABLE).pushString("sum");
+    aBody.pushString("a").op(ACTION_GETVARIABLE).pushString("b").op(ACTION_GETVARIABLE);
+    aBody.op(ACTION_ADD2).op(ACTION_SETMEMBER);
+    ActionWriter bBody;
+    bBody.pushInt(2).pushInt(1).pushInt(2).pushString("super").op(ACTION_CALLFUNCTION);
+    bBody.pushString("this").op(ACTION_GETVARIABLE).op(ACTION_STRICTEQUALS).op(ACTION_TRACE);
+    ActionWriter a;
+    a.defineFunction("A", {"a", "b"}, aBody).defineFunction("B", {}, bBody);
+    a.pushString("B").op(ACTION_GETVARIABLE).pushString("prototype").op(ACTION_GETMEMBER);
+    a.pushString("__proto__");
+    a.pushString("A").op(ACTION_GETVARIABLE).pushString("prototype").op(ACTION_GETMEMBER);
+    a.op(ACTION_SETMEMBER);
+    a.pushString("b").pushInt(0).pushString("B").op(ACTION_NEWOBJECT).op(ACTION_SETVARIABLE);
+    a.raw(traceMember("b", "sum")).end();
+    return a;
+}
+
+// trace(String("x")); trace(typeof String);
+ActionWriter callFunctionOnTargetOnly() {
+    ActionWriter a;
+    a.pushString("x").pushInt(1).pushString("String").op(ACTION_CALLFUNCTION).op(ACTION_TRACE);
+    a.pushString("String").op(ACTION_GETVARIABLE).op(ACTION_TYPEOF).op(ACTION_TRACE).end();
+    return a;
+}
+
+std::vector<ScriptCase> scriptCases() {
+    return {
+        {"EndStopsTheBlock", endStops(), {"a"}, {}},
+        {"EndInsideAFunctionStopsTheWholeRun", endInsideFunction(), {"in"}, {}},
+        {"ReturnAtTopLevelEndsTheBlock", topLevelReturn(), {"a"}, {}},
+        {"ImplicitReturnGivesTheTopValueOrNull", implicitReturn(), {"left", "null"}, {}},
+        {"SkippedOpsAfterWaitForFrame", waitForFrame(), {"runs"}, {}},
+        {"ExtraArgumentsOnlyInArguments",
+         extraArguments(),
+         {"one", "2", "two", "true", "below"},
+         {}},
+        {"ParameterShadowsTheMemberDuringTheCall",
+         parameterShadowsMember(),
+         {"param", "changed", "own"},
+         {}},
+        {"MissingParameterFallsThroughToTheTarget",
+         missingParameter(),
+         {"argument", "member y", "member"},
+         {}},
+        {"LocalsEndWithTheirCall", localsEndWithTheCall(), {"local", "undefined"}, {}},
+        {"TopLevelDefinitionIsAMember", topLevelLocal(), {"member"}, {}},
+        {"NewOnAFunctionWhosePrototypeWasNeverRead",
+         newOnFreshFunction(),
+         {"true", "true", "object"},
+         {}},
+        {"ReturnInsideWithGoesOnAfterTheBody", returnInsideWith(), {"w", "next"}, {}},
+        {"WithBodyEndDropsItsValue", withEndDropsItsValue(), {"null"}, {"blown stack!"}},
+        {"WithSeesTheObjectThenTheGlobals",
+         withScope(),
+         {"inner", "undefined", "function", "in o", "undefined", "undefined"},
+         {}},
+        {"WithOnANonObjectSkipsTheBody", withNonObject(), {"after"}, {}},
+        {"SlashPathStartsAtTheRoot", slashPathFromWith(), {"root", "o"}, {}},
+        {"SetSlashPathNeedsAColon",
+         setSlashPaths(),
+         {"undefined", "v"},
+         {"setSlashPath found no :"}},
+        {"SuperCallsTheParentConstructorAndGivesTheObject", superCall(), {"true", "3"}, {}},
+        {"CallFunctionLooksOnTheTargetOnly",
+         callFunctionOnTargetOnly(),
+         {"null", "function"},
+         {"Couldn't find function \"String\""}},
+    };
+}
+
+class Scripts : public ::testing::TestWithParam<ScriptCase> {};
+
+TEST_P(Scripts, TraceWhatTheyShould) {
+    const ScriptCase &c = GetParam();
+    ScriptPlayer p(scriptMovie(c.script));
+    ASSERT_TRUE(p.prepared());
+    p.cycle();
+    EXPECT_EQ(p.traces(), c.traces);
+    for (const std::string &w : c.warnings)
+        EXPECT_GE(p.warningCount(w), 1) << w;
+}
+
+INSTANTIATE_TEST_SUITE_P(Interpreter, Scripts, ::testing::ValuesIn(scriptCases()),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// --- The run loop, on hand-made blocks ---------------------------------------------------
+
+yxActionOp opOf(int code) {
+    yxActionOp op;
+    op.code = code;
+    return op;
+}
+
+yxActionOp pushOf(yxActionValue v) {
+    yxActionOp op = opOf(ACTION_PUSHVALUE);
+    op.operand = std::move(v);
+    return op;
+}
+
+yxActionOp callOf(const std::string &name, int nargs) {
+    yxActionOp op = opOf(ACTION_CALLFUNCTION_NI);
+    op.name = name;
+    op.operand = yxActionValue_integer(nargs);
+    return op;
+}
+
+yxActionRef blockOf(std::vector<yxActionOp> ops) {
+    auto block = std::make_shared<yxAction>();
+    block->ops = std::move(ops);
+    return block;
+}
+
+// A player over an empty movie, for running blocks on its root object.
+std::vector<uint8_t> emptyMovie() { return scriptMovie(1, showFrameBlock()); }
+
+TEST(RunLoop, BudgetAllowsExactlyOneIterationLessThanItsSize) {
+    ScriptPlayer p(emptyMovie());
+    ASSERT_TRUE(p.prepared());
+    // RUN_BUDGET + 1 pushes in a row: every iteration pushes one value until the budget ends.
+    std::vector<yxActionOp> ops(RUN_BUDGET + 1, pushOf(yxActionValue_integer(1)));
+    yxActionContext *context = yxActionContext_new(p.player(), p.rootObject());
+    yxActionContext_setAction(context, blockOf(std::move(ops)));
+    yxActionValue result = yx_runContext(p.player(), &context);
+    EXPECT_EQ(result.type, VALUE_NULL);
+    EXPECT_EQ(context->stack.size(), 199999u);
+    EXPECT_EQ(p.warningCount("action terminated after too many ops!"), 1);
+    yxActionContext_destroy(context);
+    EXPECT_EQ(p.warningCount("destroying a non-empty stack"), 1);
+}
+
+TEST(RunLoop, EndlessLoopEndsOnlyItsOwnBlock) {
+    // while (true) {}      (a jump to itself)
+    // trace("after");      (the frame's next DoAction)
+    ActionWriter loop;
+    loop.jump(-5).end();
+    ActionWriter after = traceText("after").end();
+    ScriptPlayer p(scriptMovie(
+        1, SwfWriter().raw(doActionBlock(loop)).raw(doActionBlock(after)).raw(showFrameBlock())));
+    p.cycle();
+    EXPECT_EQ(p.traces(), Traces{"after"});
+    EXPECT_EQ(p.warningCount("action terminated after too many ops!"), 1);
+}
+
+TEST(RunLoop, ResultIsTheTopOfTheFinishingStack) {
+    ScriptPlayer p(emptyMovie());
+    yxActionContext *context = yxActionContext_new(p.player(), p.rootObject());
+    yxActionContext_setAction(context, blockOf({pushOf(yxActionValue_string("under")),
+                                                pushOf(yxActionValue_integer(7))}));
+    yxActionValue result = yx_runContext(p.player(), &context);
+    ASSERT_EQ(result.type, VALUE_INTEGER);
+    EXPECT_EQ(result.integer, 7);
+    EXPECT_EQ(context->stack.size(), 1u);
+    context->stack.clear();
+    yxActionContext_destroy(context);
+}
+
+TEST(RunLoop, ReturnValueReachesACallerWhosePcHappensToBeTheSame) {
+    // The caller's pc after the call and the callee's pc after its return are both 4.
+    ScriptPlayer p(emptyMovie());
+    yxFunctionObject *f = yxActionObject_newScriptFunction(
+        blockOf({pushOf(yxActionValue_string("s")), opOf(ACTION_POP),
+                 pushOf(yxActionValue_string("r")), opOf(ACTION_RETURN)}),
+        0, {});
+    yxActionObject_setMember(nullptr, p.rootObject(), "f", yxActionValue_function(f));
+    yxActionObject_release(f);
+    yxActionContext *context = yxActionContext_new(p.player(), p.rootObject());
+    yxActionContext_setAction(context, blockOf({pushOf(yxActionValue_string("p")), opOf(ACTION_POP),
+                                                pushOf(yxActionValue_string("q")), callOf("f", 0),
+                                                opOf(ACTION_TRACE), opOf(ACTION_TRACE)}));
+    yx_runContext(p.player(), &context);
+    yxActionContext_destroy(context);
+    EXPECT_EQ(p.traces(), (Traces{"r", "q"}));
+    EXPECT_EQ(p.warningCount("blown stack!"), 0);
+}
+
+TEST(RunLoop, RunStoppedInsideACallLeavesTheCallersContextCurrent) {
+    ScriptPlayer p(emptyMovie());
+    yxFunctionObject *f = yxActionObject_newScriptFunction(
+        blockOf({pushOf(yxActionValue_string("in f")), opOf(ACTION_END)}), 0, {});
+    yxActionObject_setMember(nullptr, p.rootObject(), "f", yxActionValue_function(f));
+    yxActionObject_release(f);
+    yxActionContext *context = yxActionContext_new(p.player(), p.rootObject());
+    yxActionContext *top = context;
+    yxActionContext_setAction(context, blockOf({callOf("f", 0), opOf(ACTION_TRACE)}));
+    yxActionValue result = yx_runContext(p.player(), &context);
+    EXPECT_EQ(context, top);
+    ASSERT_EQ(result.type, VALUE_STRING);
+    EXPECT_STREQ(result.string, "in f");
+    EXPECT_TRUE(p.traces().empty());
+    yxActionContext_destroy(context);
+}
+
+// --- Contexts, locals and the stack ----------------------------------------------------------
+
+std::string memberText(yxActionObject *object, const char *name) {
+    yxActionValue v = yxActionObject_getMember(nullptr, object, name);
+    return yxActionValue_toString(nullptr, v);
+}
+
+TEST(Locals, HideMembersUntilTheirContextEndsLastDefinedFirst) {
+    ScriptPlayer p(emptyMovie());
+    yxActionObject *o = yxActionObject_new();
+    yxActionObject_setMember(nullptr, o, "x", yxActionValue_string("own"));
+    yxActionContext *caller = yxActionContext_new(p.player(), o);
+    yxActionContext *body = yxActionContext_new(p.player(), o);
+    body->parent = caller;
+    yx_defineLocal(body, "x", yxActionValue_string("first"));
+    yx_defineLocal(body, "X", yxActionValue_string("second"));
+    EXPECT_EQ(memberText(o, "x"), "second");
+    // A write through the object reaches the newest local, not the member.
+    yxActionObject_setMember(nullptr, o, "x", yxActionValue_string("written"));
+    yxActionContext_destroy(body);
+    EXPECT_EQ(memberText(o, "x"), "own");
+    // A top-level context has no scope of its own: its definitions stay.
+    yx_defineLocal(caller, "kept", yxActionValue_string("yes"));
+    yxActionContext_destroy(caller);
+    EXPECT_EQ(memberText(o, "kept"), "yes");
+    yxActionObject_release(o);
+}
+
+TEST(Locals, StayWithTheObjectTheyWereDefinedOn) {
+    ScriptPlayer p(emptyMovie());
+    yxActionObject *a = yxActionObject_new();
+    yxActionObject *b = yxActionObject_new();
+    yxActionObject_setMember(nullptr, b, "v", yxActionValue_string("b's own"));
+    yxActionContext *caller = yxActionContext_new(p.player(), a);
+    yxActionContext *body = yxActionContext_new(p.player(), a);
+    body->parent = caller;
+    yx_defineLocal(body, "v", yxActionValue_string("local"));
+    // The target changes (as SetTarget does) before the context ends.
+    yxActionObject_retain(b);
+    yxActionObject_release(body->target);
+    body->target = b;
+    yxActionContext_destroy(body);
+    yxActionContext_destroy(caller);
+    EXPECT_EQ(memberText(a, "v"), "undefined");
+    EXPECT_EQ(memberText(b, "v"), "b's own");
+    yxActionObject_release(a);
+    yxActionObject_release(b);
+}
+
+TEST(Stack, EmptyPopsAndPeeksGiveNullWithTheirMessages) {
+    ScriptPlayer p(emptyMovie());
+    yxActionContext *context = yxActionContext_new(p.player(), p.rootObject());
+    EXPECT_EQ(yx_pop(context).type, VALUE_NULL);
+    EXPECT_EQ(yx_peek(context).type, VALUE_NULL);
+    EXPECT_EQ(p.warningCount("blown stack!"), 1);
+    EXPECT_EQ(p.warningCount("peeking at empty stack!"), 1);
+    yx_push(context, yxActionValue_string("kept"));
+    yxActionValue top = yx_peek(context);
+    EXPECT_STREQ(top.string, "kept");
+    EXPECT_EQ(context->stack.size(), 1u);
+    yxActionContext_destroy(context);
+    EXPECT_EQ(p.warningCount("destroying a non-empty stack"), 1);
+    yxActionContext *none = nullptr;
+    yxActionContext_pop(&none);
+    EXPECT_EQ(p.warningCount("popped empty context"), 1);
+}
+
+// --- Native calls: padding and popping ---------------------------------------------------------
+
+std::vector<std::string> nativeSaw;
+
+// Pops the two arguments it declares and notes them.
+yxActionValue popsTwo(yxActionObject *, yxActionContext *context, int) {
+    for (int i = 0; i < 2; i++) {
+        yxActionValue v = yx_pop(context);
+        nativeSaw.push_back(yxActionValue_toString(nullptr, v));
+    }
+    return yxActionValue_string("result");
+}
+
+// Pops the actual count.
+yxActionValue popsAll(yxActionObject *, yxActionContext *context, int nargs) {
+    for (int i = 0; i < nargs; i++) {
+        yxActionValue v = yx_pop(context);
+        nativeSaw.push_back(yxActionValue_toString(nullptr, v));
+    }
+    return yxActionValue_string("result");
+}
+
+struct NativeCase {
+    const char *name;
+    yxNativeEntry entry;
+    int argCount;
+    std::vector<std::string> arguments; // pushed last first, so the first is on top
+    int nargs;
+    std::vector<std::string> saw;
+    int blown; // "blown stack!" reports
+};
+
+void PrintTo(const NativeCase &c, std::ostream *os) { *os << c.name; }
+
+class NativeCalls : public ::testing::TestWithParam<NativeCase> {};
+
+TEST_P(NativeCalls, LeaveExactlyTheCallersOtherValues) {
+    const NativeCase &c = GetParam();
+    ScriptPlayer p(emptyMovie());
+    nativeSaw.clear();
+    yxFunctionObject *fn = yxActionObject_newNativeFunction(c.entry, c.argCount);
+    yxActionContext *context = yxActionContext_new(p.player(), p.rootObject());
+    yx_push(context, yxActionValue_string("below"));
+    for (auto it = c.arguments.rbegin(); it != c.arguments.rend(); ++it)
+        yx_push(context, yxActionValue_string(*it));
+    yx_callFunction(fn, p.rootObject(), &context, nullptr, c.nargs, 0);
+    EXPECT_EQ(nativeSaw, c.saw);
+    std::vector<std::string> left;
+    for (const yxActionValue &v : context->stack)
+        left.push_back(yxActionValue_toString(nullptr, v));
+    const std::vector<std::string> expected =
+        c.blown ? std::vector<std::string>{"result"} : std::vector<std::string>{"below", "result"};
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(p.warningCount("blown stack!"), c.blown);
+    context->stack.clear();
+    yxActionContext_destroy(context);
+    yxActionObject_release(fn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Interpreter, NativeCalls,
+    ::testing::Values(
+        NativeCase{"MissingArgumentsReadAsUndefined", popsTwo, 2, {"a"}, 1, {"a", "undefined"}, 0},
+        NativeCase{"NoArgumentsAtAll", popsTwo, 2, {}, 0, {"undefined", "undefined"}, 0},
+        NativeCase{"ExtraArgumentsAreDropped", popsTwo, 2, {"a", "b", "c"}, 3, {"a", "b"}, 0},
+        NativeCase{"ActualCountForMinusOne", popsAll, -1, {"a", "b", "c"}, 3, {"a", "b", "c"}, 0},
+        NativeCase{"NegativeCountTakesNone", popsAll, -1, {}, -5, {}, 0},
+        // A count beyond the stack takes what is there and no more.
+        NativeCase{"CountBeyondTheStack", popsAll, -1, {"a"}, 1000000000, {"a", "below"}, 1}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Calls, NonFunctionDropsItsArgumentsAndGivesNull) {
+    ScriptPlayer p(emptyMovie());
+    yxActionObject *plain = yxActionObject_new();
+    yxActionContext *context = yxActionContext_new(p.player(), p.rootObject());
+    yx_push(context, yxActionValue_string("below"));
+    yx_push(context, yxActionValue_string("argument"));
+    yx_callFunction(plain, p.rootObject(), &context, nullptr, 1, 0);
+    ASSERT_EQ(context->stack.size(), 2u);
+    EXPECT_STREQ(context->stack[0].string, "below");
+    EXPECT_EQ(context->stack[1].type, VALUE_NULL);
+    context->stack.clear();
+    yxActionContext_destroy(context);
+    yxActionObject_release(plain);
+}
+
+// --- Nested runs ---------------------------------------------------------------------------
+
+TEST(NestedRuns, AreBoundedAndTheInnermostCallerGetsNull) {
+    // o = new Object();
+    // o.toString = function () { return "x" + this; };   (each conversion runs it again)
+    // trace("" + o);
+    ActionWriter body;
+    body.pushString("x").pushString("this").op(ACTION_GETVARIABLE).op(ACTION_ADD2);
+    body.op(ACTION_RETURN);
+    ActionWriter a;
+    a.raw(newObject("o"));
+    a.pushString("o").op(ACTION_GETVARIABLE).pushString("toString");
+    a.defineFunction("", {}, body).op(ACTION_SETMEMBER);
+    a.pushString("").pushString("o").op(ACTION_GETVARIABLE).op(ACTION_ADD2).op(ACTION_TRACE).end();
+    ScriptPlayer p(scriptMovie(a));
+    p.cycle();
+    // The frame's run and MAX_NESTED_RUNS - 1 conversions run; the next one does not.
+    EXPECT_EQ(p.traces(), Traces{std::string(MAX_NESTED_RUNS - 1, 'x') + "[type Object]"});
+    EXPECT_EQ(p.warningCount("script calls nested too deeply"), 1);
+    EXPECT_EQ(p.player()->runDepth, 0);
+}
+
+// --- The frame's allowance -------------------------------------------------------------------
+
+TEST(FrameBudget, FramesThatGoToEachOtherStopAndTheNextCycleRunsAgain) {
+    // Frame 1: trace("one"); gotoAndPlay("1");   Frame 2: trace("two"); gotoAndPlay("0");
+    // (frame numbers counted from 0) Each goto queues the other frame's script in the same
+    // action run, without end.
+    ActionWriter one = traceText("one").pushString("1").gotoFrame2(true).end();
+    ActionWriter two = traceText("two").pushString("0").gotoFrame2(true).end();
+    SwfWriter blocks;
+    blocks.raw(doActionBlock(one)).raw(showFrameBlock());
+    blocks.raw(doActionBlock(two)).raw(showFrameBlock());
+    ScriptPlayer p(scriptMovie(2, blocks));
+    p.cycle();
+    const size_t first = p.traces().size();
+    EXPECT_GT(first, 1000u);
+    EXPECT_LT(first, static_cast<size_t>(FRAME_BUDGET));
+    EXPECT_EQ(p.warningCount("actions skipped after too many ops in one frame!"), 1);
+    EXPECT_EQ(p.player()->runDepth, 0);
+    p.cycle();
+    EXPECT_GT(p.traces().size(), first);
+    EXPECT_EQ(p.warningCount("actions skipped after too many ops in one frame!"), 2);
+}
+
+TEST(FrameBudget, FrameCallsThatBranchStop) {
+    // Frame 1, labelled "f": call("f"); call("f");   (each run starts two more)
+    ActionWriter script;
+    script.pushString("f").op(ACTION_CALL, {}).pushString("f").op(ACTION_CALL, {}).end();
+    SwfWriter blocks;
+    blocks.block(SWF_FRAMELABEL, SwfWriter().str("f")).raw(doActionBlock(script));
+    blocks.raw(showFrameBlock());
+    ScriptPlayer p(scriptMovie(1, blocks));
+    p.cycle();
+    EXPECT_EQ(p.warningCount("actions skipped after too many ops in one frame!"), 1);
+    EXPECT_GE(p.warningCount("script calls nested too deeply"), 1);
+    EXPECT_EQ(p.player()->runDepth, 0);
+}
+
+// --- Slash paths through clips ---------------------------------------------------------------
+
+TEST(SlashPaths, WalkClipsByNameParentAndRoot) {
+    // The root's frame: score = "root"; set("/child:v", "cv");
+    ActionWriter rootScript;
+    rootScript.raw(setText("score", "root")).raw(setText("/child:v", "cv")).end();
+    // The second frame of the clip "child" (the next cycle):
+    ActionWriter childScript;
+    for (const char *path : {"/:score", "../:score", "_parent/:score", "_root/:score", ":v",
+                             "/child:v", "/child/:v", "/nothing/:score", "nothing:v"})
+        childScript.raw(traceVariable(path));
+    childScript.end();
+    SwfWriter child;
+    child.raw(showFrameBlock()).raw(doActionBlock(childScript)).raw(showFrameBlock());
+    SwfWriter blocks;
+    blocks.raw(spriteBlock(1, 2, child));
+    blocks.raw(placeBlock(1, 1, "child")).raw(doActionBlock(rootScript)).raw(showFrameBlock());
+    ScriptPlayer p(scriptMovie(1, blocks));
+    p.cycle(2);
+    EXPECT_EQ(p.traces(),
+              (Traces{"root", "root", "root", "root", "cv", "cv", "cv", "root", "undefined"}));
+}
+
+// --- Scripts run by playback -----------------------------------------------------------------
+
+TEST(Playback, FrameActionsRunAsTheirFramesCome) {
+    SwfWriter blocks;
+    blocks.raw(doActionBlock(traceText("f1").end())).raw(showFrameBlock());
+    blocks.raw(doActionBlock(traceText("f2").end())).raw(showFrameBlock());
+    ScriptPlayer p(scriptMovie(2, blocks));
+    p.cycle(3);
+    EXPECT_EQ(p.traces(), (Traces{"f1", "f2", "f1"}));
+}
+
+TEST(Playback, ClipLoadAndEnterFrameHandlersRunOnTheClip) {
+    // onClipEvent (load) { trace("load " + _name); }
+    // onClipEvent (enterFrame) { trace("enter " + _name); }
+    auto traceWithName = [](const std::string &text) {
+        ActionWriter a;
+        a.pushString(text).pushString("_name").op(ACTION_GETVARIABLE).op(ACTION_ADD2);
+        a.op(ACTION_TRACE).end();
+        return a;
+    };
+    SwfWriter blocks;
+    blocks.raw(spriteBlock(1, 1, showFrameBlock()));
+    blocks.raw(placeBlock(
+        1, 1, "c",
+        {{EVENT_LOAD, traceWithName("load ")}, {EVENT_ENTERFRAME, traceWithName("enter ")}}));
+    blocks.raw(showFrameBlock());
+    ScriptPlayer p(scriptMovie(1, blocks));
+    p.cycle(3);
+    EXPECT_EQ(p.traces(), (Traces{"load c", "enter c", "enter c"}));
+}
+
+TEST(Playback, InitActionsRunOnceBeforeTheFrameInTheRootsContext) {
+    // #initclip: trace("init"); inited = "yes";
+    ActionWriter init;
+    init.raw(traceText("init")).raw(setText("inited", "yes")).end();
+    SwfWriter blocks;
+    blocks.raw(spriteBlock(1, 1, showFrameBlock())).raw(doInitActionBlock(1, init));
+    blocks.raw(placeBlock(1, 1, "first")).raw(placeBlock(1, 2, "second"));
+    blocks.raw(doActionBlock(traceVariable("inited").end())).raw(showFrameBlock());
+    ScriptPlayer p(scriptMovie(1, blocks));
+    p.cycle(2);
+    EXPECT_EQ(p.traces(), (Traces{"init", "yes"}));
+}
+
+TEST(Playback, OnEnterFrameRunsAsATopLevelBlockOfTheClip) {
+    // onEnterFrame = function () { trace(mark); var mark = "kept"; };
+    // (run as a block, not a call: the definition stays a member for the next frame)
+    ActionWriter body;
+    body.raw(traceVariable("mark")).pushString("mark").pushString("kept");
+    body.op(ACTION_DEFINELOCAL);
+    ActionWriter a;
+    a.pushString("onEnterFrame").defineFunction("", {}, body).op(ACTION_SETVARIABLE).end();
+    ScriptPlayer p(scriptMovie(a));
+    p.cycle(3);
+    EXPECT_EQ(p.traces(), (Traces{"undefined", "kept"}));
+}
+
+TEST(Playback, BlocksQueuedForAClipThatIsReplacedStillRunOnIt) {
+    // Frame 1 places clip c with an enterFrame handler; frame 2 changes the record at its depth
+    // to another sprite, d, while c's handler waits in the queue: the handler still runs on c,
+    // and c is unloaded with it. The changed record keeps its clip events, so d has the
+    // handler in the next cycle, before frame 1 brings c back.
+    SwfWriter blocks;
+    blocks.raw(spriteBlock(
+        1, 1, SwfWriter().raw(doActionBlock(traceText("c frame").end())).raw(showFrameBlock())));
+    blocks.raw(spriteBlock(
+        2, 1, SwfWriter().raw(doActionBlock(traceText("d frame").end())).raw(showFrameBlock())));
+    ActionWriter handler;
+    handler.pushString("handler on ").pushString("_name").op(ACTION_GETVARIABLE);
+    handler.op(ACTION_ADD2).op(ACTION_TRACE).end();
+    blocks.raw(placeBlock(1, 1, "c", {{EVENT_ENTERFRAME, handler}})).raw(showFrameBlock());
+    blocks.raw(placeBlock(2, 1, "d")).raw(showFrameBlock());
+    ScriptPlayer p(scriptMovie(2, blocks));
+    p.cycle(3);
+    EXPECT_EQ(p.traces(),
+              (Traces{"c frame", "handler on c", "d frame", "handler on d", "c frame"}));
+}
+
+} // namespace
+namespace {
+TEST(Debug, LongChainRelease) {
+    // i = 0; o = null; while (i < 100000) { n = new Object(); n.next = o; o = n; i = i + 1; } o = null; n = null; trace("done");
+    ActionWriter body;
+    body.raw(newObject("n"));
+    body.pushString("n").op(ACTION_GETVARIABLE).pushString("next").pushString("o").op(ACTION_GETVARIABLE).op(ACTION_SETMEMBER);
+    body.pushString("o").pushString("n").op(ACTION_GETVARIABLE).op(ACTION_SETVARIABLE);
+    body.pushString("i").pushString("i").op(ACTION_GETVARIABLE).pushInt(1).op(ACTION_ADD2).op(ACTION_SETVARIABLE);
+    ActionWriter cond;
+    cond.pushString("i").op(ACTION_GETVARIABLE).pushInt(100000).op(ACTION_LESS2).op(ACTION_NOT);
+    ActionWriter a;
+    ActionWriter init;
+    init.pushString("i").pushInt(0).op(ACTION_SETVARIABLE).pushString("o").pushNull().op(ACTION_SETVARIABLE).end();
+    ActionWriter loop;
+    loop.raw(cond).ifTrue(static_cast<int16_t>(body.size() + 5)).raw(body);
+    loop.jump(static_cast<int16_t>(-(int)(loop.size() + 5)));
+    a.raw(loop);
+    a.raw(traceVariable("i"));
+    ActionWriter clear;
+    clear.pushString("o").pushNull().op(ACTION_SETVARIABLE).pushString("n").pushNull().op(ACTION_SETVARIABLE).raw(traceText("done")).end();
+    SwfWriter blocks;
+    blocks.raw(doActionBlock(init)).raw(doActionBlock(ActionWriter(a).end())).raw(showFrameBlock());
+    for (int k = 0; k < 20; k++) blocks.raw(doActionBlock(ActionWriter(a).end())).raw(showFrameBlock());
+    blocks.raw(doActionBlock(clear)).raw(showFrameBlock());
+    ScriptPlayer p(scriptMovie(22, blocks));
+    p.cycle(22);
+    for (auto &t : p.traces()) printf("T %s\n", t.c_str());
+    for (auto &t : p.warnings()) printf("W %s\n", t.c_str());
+}
+}

@@ -1,0 +1,154 @@
+// `tansy-swf trace` run as a program on small movies whose frame actions trace texts: the texts
+// on standard output exactly, one a line and frame by frame, engine messages only on standard
+// error, and one clear line with exit status 1 for every refused call.
+#include "action_writer.h"
+#include "process_runner.h"
+#include "swf_writer.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const double DEADLINE_SECONDS = 60;
+
+enum { ACTION_TRACE = 0x26, ACTION_STOP = 0x07 };
+
+// trace(text) for each text, as one DoAction block.
+SwfWriter traces(const std::vector<std::string> &texts, ActionWriter before = ActionWriter()) {
+    ActionWriter script = before;
+    for (const std::string &text : texts)
+        script.pushString(text).op(ACTION_TRACE);
+    script.end();
+    SwfWriter block;
+    return block.block(SWF_DOACTION, SwfWriter().raw(script.bytes()));
+}
+
+SwfWriter showFrame() {
+    SwfWriter block;
+    return block.block(SWF_SHOWFRAME, {});
+}
+
+// A movie of 100 x 80 pixels around the blocks, End appended.
+std::vector<uint8_t> movie(int frames, SwfWriter blocks) {
+    blocks.block(SWF_END, {});
+    SwfHeader header;
+    header.frameXMax = 100 * 20;
+    header.frameYMax = 80 * 20;
+    header.frameCount = static_cast<uint16_t>(frames);
+    return swfMovie(header, blocks);
+}
+
+ChildResult trace(const std::vector<std::string> &args) {
+    std::vector<std::string> argv = {TANSY_SWF_TOOL, "trace"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return runProgram(argv, DEADLINE_SECONDS);
+}
+
+bool oneLine(const std::string &text) {
+    return !text.empty() && text.find('\n') == text.size() - 1;
+}
+
+class TraceCommand : public testing::Test {
+protected:
+    TempFolder folder_;
+    void SetUp() override { ASSERT_TRUE(folder_.ok()); }
+};
+
+TEST_F(TraceCommand, PrintsEachTracedTextAsItIsOneALineFrameByFrame) {
+    // Frame 1: trace("first"); trace(""); trace("100%s %d %n"); trace("two\nlines");
+    // frame 2: trace("second"); stop();   A text is never a format: the percent signs come
+    // out as they are.
+    SwfWriter blocks;
+    blocks.raw(traces({"first", "", "100%s %d %n", "two\nlines"})).raw(showFrame());
+    ActionWriter stop;
+    stop.op(ACTION_STOP);
+    blocks.raw(traces({"second"}, stop)).raw(showFrame());
+    const std::string in = folder_.write("traces.swf", movie(2, blocks));
+    const std::string firstFrame = "first\n\n100%s %d %n\ntwo\nlines\n";
+    const struct {
+        std::vector<std::string> options;
+        std::string out;
+    } cases[] = {
+        {{}, firstFrame},
+        {{"--frames", "1"}, firstFrame},
+        {{"--frames", "2"}, firstFrame + "second\n"},
+        // Stopped in frame 2: later frames trace nothing.
+        {{"--frames", "5"}, firstFrame + "second\n"},
+        {{"--frames", "2", "--size", "20x10"}, firstFrame + "second\n"},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> args = {in};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const ChildResult run = trace(args);
+        const std::string call = c.options.empty() ? "no options" : c.options[1];
+        EXPECT_EQ(run.describe(), "exit status 0") << call << "\n" << run.err;
+        EXPECT_EQ(run.out, c.out) << call;
+        EXPECT_EQ(run.err, "") << call;
+    }
+}
+
+TEST_F(TraceCommand, EngineMessagesGoToStandardErrorOnly) {
+    // trace("before"); <op 0x70, which the engine does not know>; trace("after");
+    ActionWriter unknown;
+    unknown.pushString("before").op(ACTION_TRACE).op(0x70);
+    SwfWriter blocks;
+    blocks.raw(traces({"after"}, unknown)).raw(showFrame());
+    const std::string in = folder_.write("warned.swf", movie(1, blocks));
+
+    const ChildResult run = trace({in});
+    EXPECT_EQ(run.describe(), "exit status 0") << run.err;
+    EXPECT_EQ(run.out, "before\nafter\n");
+    EXPECT_NE(run.err.find("warning: unknown byte action: 70"), std::string::npos) << run.err;
+}
+
+TEST_F(TraceCommand, AnEngineErrorKeepsTheTracesAndGivesStatus1) {
+    // A shape with an unknown fill type is an engine error; the frame's traces still come out.
+    SwfWriter shape;
+    shape.u16(1).rect(0, 200, 0, 200).styleCount(1).u8(0x05).styleCount(0);
+    shape.ub(4, 1).ub(4, 0).endShape();
+    SwfWriter blocks;
+    blocks.block(SWF_DEFINESHAPE, shape).raw(traces({"still here"})).raw(showFrame());
+    const std::string in = folder_.write("broken.swf", movie(1, blocks));
+
+    const ChildResult run = trace({in});
+    EXPECT_EQ(run.describe(), "exit status 1");
+    EXPECT_EQ(run.out, "still here\n");
+    EXPECT_NE(run.err.find(in + ": error: Unknown fill type: 5"), std::string::npos) << run.err;
+}
+
+TEST_F(TraceCommand, RefusedCallsGiveOneLineAndStatus1) {
+    SwfWriter blocks;
+    blocks.raw(traces({"never"})).raw(showFrame());
+    const std::string in = folder_.write("ok.swf", movie(1, blocks));
+    const std::string text = folder_.write("text.swf", {'h', 'e', 'l', 'l', 'o', '\n'});
+    const struct {
+        std::vector<std::string> args;
+        const char *mentions; // part of the message
+    } cases[] = {
+        {{}, "usage: tansy-swf trace"},
+        {{in, "-o", folder_ / "out.png"}, "unknown option \"-o\""},
+        {{in, "--frames", "0"}, "--frames 0"},
+        {{in, "--frames"}, "--frames needs a value"},
+        {{in, "--size", "4000x10"}, "2048"},
+        {{in, in}, "more than one movie"},
+        {{in + ".missing"}, "No such file"},
+        {{folder_.path()}, "Is a directory"},
+        {{text}, "not a readable SWF file: no FWS or CWS signature"},
+    };
+    for (const auto &c : cases) {
+        std::string call = "trace";
+        for (const std::string &arg : c.args)
+            call += " " + arg;
+        const ChildResult run = trace(c.args);
+        EXPECT_EQ(run.describe(), "exit status 1") << call;
+        EXPECT_EQ(run.out, "") << call;
+        EXPECT_TRUE(oneLine(run.err)) << call << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.mentions), std::string::npos) << call << "\n" << run.err;
+    }
+}
+
+} // namespace
