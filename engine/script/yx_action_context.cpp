@@ -10,8 +10,15 @@ yxActionContext *yxActionContext_new(yxPlayer *player, yxActionObject *target) {
     context->originalTarget = target;
     yxActionObject_retain(target);
     yxActionObject_retain(target);
-    context->superObject = target ? target->proto : nullptr;
+    yxActionContext_setSuperObject(context, target ? target->proto : nullptr);
     return context;
+}
+
+void yxActionContext_setSuperObject(yxActionContext *context, yxActionObject *superObject) {
+    // Held: a script may cut the prototype chain that supplied it while the context runs.
+    yxActionObject_retain(superObject);
+    yxActionObject_release(context->superObject);
+    context->superObject = superObject;
 }
 
 void yxActionContext_setAction(yxActionContext *context, yxActionRef action) {
@@ -33,6 +40,7 @@ void yxActionContext_destroy(yxActionContext *context) {
     context->stack.clear();
     yxActionObject_release(context->target);
     yxActionObject_release(context->originalTarget);
+    yxActionObject_release(context->superObject);
     delete context;
 }
 

@@ -15,7 +15,36 @@
 
 namespace {
 
+// Bytes held by live string values, process-wide. Copies are real copies, so a script pushing
+// one long string again and again (or keeping many long concatenations) could otherwise take
+// all memory within one frame's op budget; past the limit new strings are empty.
+size_t liveStringBytes = 0;
+bool stringLimitReported = false;
+
+bool reserveStringBytes(size_t n) {
+    if (n > MAX_LIVE_STRING_BYTES - liveStringBytes) {
+        if (!stringLimitReported)
+            yx_warning("Script strings hold more than %zu bytes; new strings are empty",
+                       MAX_LIVE_STRING_BYTES);
+        stringLimitReported = true;
+        return false;
+    }
+    liveStringBytes += n;
+    return true;
+}
+
+void releaseStringBytes(const char *string) {
+    const size_t n = std::strlen(string) + 1;
+    liveStringBytes = n > liveStringBytes ? 0 : liveStringBytes - n;
+    if (liveStringBytes < MAX_LIVE_STRING_BYTES / 2) stringLimitReported = false;
+}
+
 char *duplicate(const char *text, size_t n) {
+    if (!reserveStringBytes(n + 1)) {
+        text = "";
+        n = 0;
+        reserveStringBytes(1);
+    }
     char *copy = static_cast<char *>(std::malloc(n + 1));
     if (!copy) {
         yx_fatal("out of memory copying a %zu-byte string", n);
@@ -56,6 +85,7 @@ void releasePayload(yxActionValue &v) {
     // Cleared before the release: destroying an object may reach this value again.
     v.type = VALUE_NULL;
     if (type == VALUE_STRING) {
+        releaseStringBytes(v.string);
         std::free(v.string);
     } else if (type == VALUE_OBJECT || type == VALUE_FUNCTION) {
         yxActionObject *object = v.object;
@@ -152,21 +182,37 @@ yxActionValue yxActionValue_boolean(int b) {
     return v;
 }
 
+namespace {
+
+// A string value over a buffer made by duplicate (already counted).
+yxActionValue adoptCounted(char *buffer) {
+    yxActionValue v;
+    v.type = VALUE_STRING;
+    v.string = buffer;
+    return v;
+}
+
+} // namespace
+
 yxActionValue yxActionValue_takeBuffer(char *buffer) {
     yxActionValue v;
     v.type = VALUE_STRING;
+    if (buffer && !reserveStringBytes(std::strlen(buffer) + 1)) {
+        std::free(buffer);
+        buffer = nullptr;
+    }
     v.string = buffer ? buffer : duplicate("", 0);
     return v;
 }
 
 yxActionValue yxActionValue_string(const char *text) {
     if (!text) text = "";
-    return yxActionValue_takeBuffer(duplicate(text, std::strlen(text)));
+    return adoptCounted(duplicate(text, std::strlen(text)));
 }
 
 yxActionValue yxActionValue_string(const std::string &text) {
     // A text holding a NUL byte ends there, as every byte string of the engine does.
-    return yxActionValue_takeBuffer(duplicate(text.c_str(), std::strlen(text.c_str())));
+    return adoptCounted(duplicate(text.c_str(), std::strlen(text.c_str())));
 }
 
 yxActionValue yxActionValue_object(yxActionObject *object) {
@@ -382,3 +428,5 @@ yxActionValue yxActionValue_decrement(const yxActionValue &v) {
         return yxActionValue_integer(static_cast<int32_t>(static_cast<uint32_t>(v.integer) - 1u));
     return yxActionValue_double(yxActionValue_toNumber(v) - 1.0);
 }
+
+size_t yx_liveStringBytes() { return liveStringBytes; }

@@ -71,6 +71,10 @@ void yxActionValue_release(yxActionValue &v);
 
 // The longest string a script can make (1 MiB): longer results of concatenation are cut.
 constexpr size_t MAX_STRING_LENGTH = size_t(1) << 20;
+// Bytes all live string values may hold together; past it new strings are empty (one warning).
+constexpr size_t MAX_LIVE_STRING_BYTES = size_t(256) << 20;
+// Bytes held by live string values now (for tests).
+size_t yx_liveStringBytes();
 // The string value of left followed by right, cut to MAX_STRING_LENGTH with a warning.
 yxActionValue yxActionValue_concat(std::string left, const std::string &right);
 

@@ -66,7 +66,7 @@ void callScript(yxFunctionObject *fn, yxActionObject *thisObj, yxActionContext *
     yxActionContext *callee = yxActionContext_new(caller->player, thisObj);
     yxActionContext_setAction(callee, fn->body);
     callee->parent = caller;
-    callee->superObject = superObj;
+    yxActionContext_setSuperObject(callee, superObj);
     callee->isConstructorCall = isConstructor ? 1 : 0;
     if (name) callee->name = name;
     *current = callee;

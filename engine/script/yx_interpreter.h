@@ -36,7 +36,7 @@ struct yxActionContext {
     std::vector<yxLocal> locals;              // defined here, in order; live in their home's table
     std::vector<yxActionValue> stack;         // top at the back
     yxActionObject *target = nullptr;         // one reference
-    yxActionObject *superObject = nullptr;    // no reference
+    yxActionObject *superObject = nullptr;    // one reference
     yxActionObject *originalTarget = nullptr; // one reference
     yxActionRef action;                       // the block being run (kept alive while it runs)
     int pc = 0;
@@ -49,6 +49,8 @@ struct yxActionContext {
 
 // Contexts.
 yxActionContext *yxActionContext_new(yxPlayer *player, yxActionObject *target);
+// Replaces the object whose __proto__ supplies the super constructor (held by the context).
+void yxActionContext_setSuperObject(yxActionContext *context, yxActionObject *superObject);
 void yxActionContext_setAction(yxActionContext *context, yxActionRef action);
 // Removes its locals from the target (last defined first), empties the stack (warning
 // "destroying a non-empty stack" when values are left), releases the target.
@@ -68,9 +70,9 @@ void yx_runActions(yxPlayer *player, const std::vector<yxActionRef> &chain, yxAc
 // context the run finished in held on top of its stack, or null (also when the op budget ran
 // out). When the run stops inside a call or with body (End, the budget), the contexts above
 // the bottom one are popped, so *current names the caller's context again and nothing leaks.
-// Every call counts as one nested run of the player: at MAX_NESTED_RUNS the run does not
-// happen ("script calls nested too deeply") and the result is null; likewise once the
-// player's frame allowance is spent ("actions skipped after too many ops in one frame!", once
+// Each call is one run loop of the player, nested in those still running: at MAX_NESTED_RUNS
+// the run does not happen ("script calls nested too deeply") and the result is null; likewise once
+// the player's frame allowance is spent ("actions skipped after too many ops in one frame!", once
 // per frame).
 yxActionValue yx_runContext(yxPlayer *player, yxActionContext **current);
 
@@ -81,11 +83,19 @@ void yx_callFunction(yxActionObject *fn, yxActionObject *thisObj, yxActionContex
                      yxActionObject *superObj, int nargs, int isConstructor,
                      const char *name = nullptr);
 
-// Variables and paths.
+// Variables and paths. A name with '/' or ':' is a slash path; any other is a member of the
+// target (read: then of the global object).
 yxActionValue yx_getVariable(yxActionContext *context, const char *name);
 void yx_setVariable(yxActionContext *context, const char *name, const yxActionValue &value);
+// "/a/b:x" from the root clip's object, "a/b:x" from the target; each segment before a '/' that
+// names an object member moves there. The last segment is a member ("x", ":x") or "X:Y". A path
+// that ends with '/' (or is empty) names the object reached.
 yxActionValue getSlashPath(yxActionContext *context, const char *path);
+// Writes member Y ("X:Y", ":Y") at the end of the path; without ':' in the last segment the
+// warning "setSlashPath found no :" and nothing is written.
 void setSlashPath(yxActionContext *context, const char *path, const yxActionValue &value);
+// In a call or with body: an entry at the head of the target's table that hides the member of
+// that name until the context ends. In a top-level run: a member write on the target.
 void yx_defineLocal(yxActionContext *context, const char *name, const yxActionValue &value);
 // Enters a with body of n ops (those after the current pc) on the value's object. The current
 // context goes on after the body; a value that gives no object skips the body.

@@ -261,8 +261,16 @@ ActionWriter callFunctionOnTargetOnly() {
     return a;
 }
 
+// trace($version); trace(_name);     (on the root clip)
+ActionWriter levelClip() {
+    ActionWriter a;
+    a.raw(traceVariable("$version")).raw(traceVariable("_name")).end();
+    return a;
+}
+
 std::vector<ScriptCase> scriptCases() {
     return {
+        {"TheLevelClipHasItsVersionAndName", levelClip(), {"MAC 6,0,21,0", "_level0"}, {}},
         {"EndStopsTheBlock", endStops(), {"a"}, {}},
         {"EndInsideAFunctionStopsTheWholeRun", endInsideFunction(), {"in"}, {}},
         {"ReturnAtTopLevelEndsTheBlock", topLevelReturn(), {"a"}, {}},
@@ -493,6 +501,18 @@ TEST(Stack, EmptyPopsAndPeeksGiveNullWithTheirMessages) {
     yxActionContext *none = nullptr;
     yxActionContext_pop(&none);
     EXPECT_EQ(p.warningCount("popped empty context"), 1);
+}
+
+TEST(Stack, IsBoundedAndDropsWhatGoesBeyond) {
+    ScriptPlayer p(emptyMovie());
+    yxActionContext *context = yxActionContext_new(p.player(), p.rootObject());
+    for (int i = 0; i < MAX_STACK + 2; i++)
+        yx_push(context, yxActionValue_integer(i));
+    EXPECT_EQ(context->stack.size(), static_cast<size_t>(MAX_STACK));
+    EXPECT_EQ(context->stack.back().integer, MAX_STACK - 1);
+    EXPECT_EQ(p.warningCount("stack overflow"), 2);
+    context->stack.clear();
+    yxActionContext_destroy(context);
 }
 
 // --- Native calls: padding and popping ---------------------------------------------------------
@@ -741,34 +761,61 @@ TEST(Playback, BlocksQueuedForAClipThatIsReplacedStillRunOnIt) {
               (Traces{"c frame", "handler on c", "d frame", "handler on d", "c frame"}));
 }
 
-} // namespace
-namespace {
-TEST(Debug, LongChainRelease) {
-    // i = 0; o = null; while (i < 100000) { n = new Object(); n.next = o; o = n; i = i + 1; } o = null; n = null; trace("done");
-    ActionWriter body;
-    body.raw(newObject("n"));
-    body.pushString("n").op(ACTION_GETVARIABLE).pushString("next").pushString("o").op(ACTION_GETVARIABLE).op(ACTION_SETMEMBER);
-    body.pushString("o").pushString("n").op(ACTION_GETVARIABLE).op(ACTION_SETVARIABLE);
-    body.pushString("i").pushString("i").op(ACTION_GETVARIABLE).pushInt(1).op(ACTION_ADD2).op(ACTION_SETVARIABLE);
-    ActionWriter cond;
-    cond.pushString("i").op(ACTION_GETVARIABLE).pushInt(100000).op(ACTION_LESS2).op(ACTION_NOT);
-    ActionWriter a;
-    ActionWriter init;
-    init.pushString("i").pushInt(0).op(ACTION_SETVARIABLE).pushString("o").pushNull().op(ACTION_SETVARIABLE).end();
-    ActionWriter loop;
-    loop.raw(cond).ifTrue(static_cast<int16_t>(body.size() + 5)).raw(body);
-    loop.jump(static_cast<int16_t>(-(int)(loop.size() + 5)));
-    a.raw(loop);
-    a.raw(traceVariable("i"));
-    ActionWriter clear;
-    clear.pushString("o").pushNull().op(ACTION_SETVARIABLE).pushString("n").pushNull().op(ACTION_SETVARIABLE).raw(traceText("done")).end();
+TEST(Playback, ClipsUnloadedTogetherGoInnermostFirst) {
+    // p holds c. The root's frame 2 removes p; its script then moves p through its own frames,
+    // and p's frame 2 removes c: c joins the unload list after p, and still finds p when its
+    // object leaves p's object.
+    //   p.gotoAndStop(1); p.gotoAndStop(2); trace("done");
+    ActionWriter script;
+    for (int frame : {1, 2}) {
+        script.pushInt(frame).pushInt(1).pushString("p").op(ACTION_GETVARIABLE);
+        script.pushString("gotoAndStop").op(ACTION_CALLMETHOD).op(ACTION_POP);
+    }
+    script.raw(traceText("done")).end();
+    SwfWriter p;
+    p.raw(placeBlock(3, 1, "c")).raw(showFrameBlock());
+    p.block(SWF_REMOVEOBJECT2_BLOCK, SwfWriter().u16(1)).raw(showFrameBlock());
     SwfWriter blocks;
-    blocks.raw(doActionBlock(init)).raw(doActionBlock(ActionWriter(a).end())).raw(showFrameBlock());
-    for (int k = 0; k < 20; k++) blocks.raw(doActionBlock(ActionWriter(a).end())).raw(showFrameBlock());
-    blocks.raw(doActionBlock(clear)).raw(showFrameBlock());
-    ScriptPlayer p(scriptMovie(22, blocks));
-    p.cycle(22);
-    for (auto &t : p.traces()) printf("T %s\n", t.c_str());
-    for (auto &t : p.warnings()) printf("W %s\n", t.c_str());
+    blocks.raw(spriteBlock(3, 1, showFrameBlock())).raw(spriteBlock(2, 2, p));
+    blocks.raw(placeBlock(2, 1, "p")).raw(showFrameBlock());
+    blocks.block(SWF_REMOVEOBJECT2_BLOCK, SwfWriter().u16(1)).raw(doActionBlock(script));
+    blocks.raw(showFrameBlock());
+    ScriptPlayer player(scriptMovie(2, blocks));
+    player.cycle(3);
+    EXPECT_EQ(player.traces(), Traces{"done"});
 }
+
+} // namespace
+
+namespace {
+
+TEST(Calls, SuperAfterTheScriptCutTheChainThatSuppliedIt) {
+    // function A() { B.prototype.__proto__ = null; trace("A1");
+    //                A.prototype = new Object(); trace("A2"); super(); trace("A3"); }
+    // function B() { super(); }
+    // B.prototype.__proto__ = A.prototype; o = new B(); trace("done");
+    // While A runs, nothing but its context holds the prototype that supplied the super call.
+    ActionWriter aBody;
+    aBody.pushString("/:B").op(ACTION_GETVARIABLE).pushString("prototype").op(ACTION_GETMEMBER);
+    aBody.pushString("__proto__").pushNull().op(ACTION_SETMEMBER);
+    aBody.raw(traceText("A1"));
+    aBody.pushString("/:A").op(ACTION_GETVARIABLE).pushString("prototype");
+    aBody.pushInt(0).pushString("Object").op(ACTION_NEWOBJECT).op(ACTION_SETMEMBER);
+    aBody.raw(traceText("A2"));
+    aBody.pushInt(0).pushString("super").op(ACTION_CALLFUNCTION).op(ACTION_POP);
+    aBody.raw(traceText("A3"));
+    ActionWriter bBody;
+    bBody.pushInt(0).pushString("super").op(ACTION_CALLFUNCTION).op(ACTION_POP);
+    ActionWriter a;
+    a.defineFunction("A", {}, aBody).defineFunction("B", {}, bBody);
+    a.pushString("B").op(ACTION_GETVARIABLE).pushString("prototype").op(ACTION_GETMEMBER);
+    a.pushString("__proto__").pushString("A").op(ACTION_GETVARIABLE);
+    a.pushString("prototype").op(ACTION_GETMEMBER).op(ACTION_SETMEMBER);
+    a.pushString("o").pushInt(0).pushString("B").op(ACTION_NEWOBJECT).op(ACTION_SETVARIABLE);
+    a.raw(traceText("done")).end();
+    ScriptPlayer p(scriptMovie(a));
+    p.cycle();
+    EXPECT_EQ(p.traces(), (std::vector<std::string>{"A1", "A2", "A3", "done"}));
 }
+
+} // namespace

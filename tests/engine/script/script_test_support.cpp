@@ -28,7 +28,7 @@ SwfWriter doActionBlock(const ActionWriter &script) {
 }
 
 SwfWriter doInitActionBlock(int spriteId, const ActionWriter &script) {
-    return SwfWriter().block(SWF_BLOCK_DOINITACTION, SwfWriter().u16(spriteId).raw(script.bytes()));
+    return SwfWriter().block(SWF_DOINITACTION_BLOCK, SwfWriter().u16(spriteId).raw(script.bytes()));
 }
 
 SwfWriter showFrameBlock() { return SwfWriter().block(SWF_SHOWFRAME, {}); }

@@ -19,7 +19,8 @@ struct yxPlayer;
 
 // Block codes the shared writer has no name for.
 enum {
-    SWF_BLOCK_DOINITACTION = 59,
+    SWF_REMOVEOBJECT2_BLOCK = 28,
+    SWF_DOINITACTION_BLOCK = 59,
 };
 
 // PlaceObject2 flags.

@@ -10,6 +10,9 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
 #include <limits>
 
 namespace {
@@ -70,6 +73,29 @@ TEST(ValueOwnership, FunctionObjectsAlwaysMakeFunctionValues) {
     EXPECT_EQ(yxActionValue_object(nullptr).type, VALUE_NULL);
     yxActionObject_release(f);
     yxActionObject_release(o);
+}
+
+TEST(ValueOwnership, LiveStringsAreBoundedAndCountedBackWhenFreed) {
+    // Copies of a 1 MiB string beyond the total limit are empty; freeing them gives the bytes
+    // back, and strings can be made again.
+    WarningLog warnings;
+    const size_t before = yx_liveStringBytes();
+    std::vector<yxActionValue> copies;
+    {
+        const yxActionValue big = yxActionValue_string(std::string(MAX_STRING_LENGTH, 'x'));
+        const size_t room = (MAX_LIVE_STRING_BYTES - before) / (MAX_STRING_LENGTH + 1);
+        for (size_t i = 0; i < room + 3; i++)
+            copies.push_back(yxActionValue_copy(big));
+        EXPECT_LE(yx_liveStringBytes(), MAX_LIVE_STRING_BYTES);
+        EXPECT_STREQ(copies.back().string, "");
+        EXPECT_EQ(warnings.count("Script strings hold more than 268435456 bytes; new strings are "
+                                 "empty"),
+                  1);
+    }
+    copies.clear();
+    EXPECT_EQ(yx_liveStringBytes(), before);
+    const yxActionValue again = yxActionValue_string(std::string(100, 'y'));
+    EXPECT_EQ(std::strlen(again.string), 100u);
 }
 
 TEST(ValueConstructors, BooleansAreZeroOrOneAndMissingTextIsEmpty) {
