@@ -92,8 +92,8 @@ void flattenCurve(std::vector<ScenePoint> &out, int32_t a, int32_t b, int32_t c,
 
 } // namespace
 
-std::vector<SceneBlob> makeScene(int width, int height, int count, uint32_t seed) {
-    Random random{seed ? seed : 1};
+std::vector<SceneBlob> makeScene(int width, int height, int count, uint32_t start) {
+    Random random{start ? start : 1};
     const double scale = std::min(width, height) / 240.0;
     std::vector<SceneBlob> scene(static_cast<size_t>(std::max(count, 0)));
     for (SceneBlob &blob : scene) {

@@ -30,11 +30,11 @@ struct SceneBlob {
     std::vector<SceneCurve> curves; // closed: the last anchor is start
 };
 
-// count blobs spread over a width x height image, bottom first. The same seed gives the same
+// count blobs spread over a width x height image, bottom first. The same start value gives the same
 // blobs (scaled with the image) at every size. Blobs run over the top, right and bottom edges,
 // but each is moved right of the left edge: the engine reports every coverage cell left of
 // column 0 on standard error, and the benchmark would time those messages.
-std::vector<SceneBlob> makeScene(int width, int height, int count, uint32_t seed = 1);
+std::vector<SceneBlob> makeScene(int width, int height, int count, uint32_t start = 1);
 
 // The blob's outline in image render units: its curves transformed by its matrix and halved
 // until each piece's control polygon is at most one pixel long (or 12 levels deep), exactly as
