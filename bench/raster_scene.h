@@ -31,9 +31,8 @@ struct SceneBlob {
 };
 
 // count blobs spread over a width x height image, bottom first. The same start value gives the same
-// blobs (scaled with the image) at every size. Blobs run over the top, right and bottom edges,
-// but each is moved right of the left edge: the engine reports every coverage cell left of
-// column 0 on standard error, and the benchmark would time those messages.
+// blobs (scaled with the image) at every size. Blobs run over the top, right and bottom edges;
+// each is kept right of the left edge.
 std::vector<SceneBlob> makeScene(int width, int height, int count, uint32_t start = 1);
 
 // The blob's outline in image render units: its curves transformed by its matrix and halved
