@@ -152,9 +152,9 @@ W ended(W w) {
     return w;
 }
 
-// function P(x) { this.x = x; }  P.prototype.get = function () { return this.x; };
+// function P(v) { this.x = v; }  P.prototype.get = function () { return this.x; };
 W classP() {
-    return seq({function("P", {"x"}, setMember(var("this"), "x", var("x"))),
+    return seq({function("P", {"v"}, setMember(var("this"), "x", var("v"))),
                 setMember(member(var("P"), "prototype"), "get",
                           function("", {}, returns(member(var("this"), "x"))))});
 }
@@ -342,26 +342,27 @@ std::vector<ActionSeed> scripts() {
                               trace(binary(boolValue(true), ACTION_EQUALS2, num(1))),
                               trace(binary(num(2), ACTION_LESS, str("3"))),
                               trace(binary(str("b"), ACTION_GREATER, str("a")))}));
-    // function P(x) { this.x = x; } P.prototype.get = function () { return this.x; };
-    // p = new P(3); trace(p.get()); trace(p.__proto__ == P.prototype);
-    // trace(P.prototype.constructor == P);
-    input("prototypes",
-          seq({classP(), setVar("p", construct("P", {num(3)})), trace(method(var("p"), "get")),
-               trace(binary(member(var("p"), "__proto__"), ACTION_EQUALS2,
-                            member(var("P"), "prototype"))),
-               trace(binary(member(member(var("P"), "prototype"), "constructor"), ACTION_EQUALS2,
-                            var("P"))),
-               trace(member(construct("Nothing", {num(1)}), "x"))}));
-    // function Q(x) { super(x); this.y = 1; } Q.prototype.__proto__ = P.prototype;
-    // q = new Q(4); trace(q.get() + q.y); super(); (outside a constructor)
+    // function P(v) { this.x = v; } P.prototype.get = function () { return this.x; };
+    // item = new P(3); trace(item.get()); trace(item.__proto__ == P.prototype);
+    // trace(P.prototype.constructor == P); trace(new Nothing(1).x);   (names ignore case:
+    // a variable p would be the function P)
+    input("prototypes", seq({classP(), setVar("item", construct("P", {num(3)})),
+                             trace(method(var("item"), "get")),
+                             trace(binary(member(var("item"), "__proto__"), ACTION_EQUALS2,
+                                          member(var("P"), "prototype"))),
+                             trace(binary(member(member(var("P"), "prototype"), "constructor"),
+                                          ACTION_EQUALS2, var("P"))),
+                             trace(member(construct("Nothing", {num(1)}), "x"))}));
+    // function Q(w) { super(w); this.y = 1; } Q.prototype.__proto__ = P.prototype;
+    // sub = new Q(4); trace(sub.get() + sub.y); super(); (outside a constructor)
     input("super_chain",
           seq({classP(),
-               function("Q", {"x"},
-                        seq({call("super", {var("x")}), op(ACTION_POP),
+               function("Q", {"w"},
+                        seq({call("super", {var("w")}), op(ACTION_POP),
                              setMember(var("this"), "y", num(1))})),
                setMember(member(var("Q"), "prototype"), "__proto__", member(var("P"), "prototype")),
-               setVar("q", construct("Q", {num(4)})),
-               trace(add(method(var("q"), "get"), member(var("q"), "y"))), call("super")}));
+               setVar("sub", construct("Q", {num(4)})),
+               trace(add(method(var("sub"), "get"), member(var("sub"), "y"))), call("super")}));
     // a = {}; b = {}; a.__proto__ = b; b.__proto__ = a; trace(a.missing); a.missing = 1;
     // trace(b.missing); a.f(); new a.f();
     input(

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # prepare_corpus.sh BUILD_DIR: fills BUILD_DIR/corpus/<target>/ for every fuzz target with the
 # peer movies (../shared/peer-swfs, or $TANSY_PEER_SWFS) and the writer-made seeds; the script
-# target (run_actions_fuzz) gets the writer-made scripts and the action blocks of the peer movies
-# instead. Files are copied into the build tree, never into the repository; inputs the fuzzer
-# added stay.
+# target (run_actions_fuzz) gets the writer-made scripts and the action blocks of the peer
+# conformance movies instead (SWF 6 or lower: the action set the engine runs; the other peer
+# movies' blocks are mostly later actions and would only slow its start). Files are copied into
+# the build tree, never into the repository; inputs the fuzzer added stay.
 set -euo pipefail
 build=$1
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,10 +24,10 @@ for target in "${targets[@]}"; do
     corpus=$build/corpus/$(basename "$target")
     mkdir -p "$corpus"
     if [ "$(basename "$target")" = run_actions_fuzz ]; then
-        if [ -d "$peers" ]; then
-            "$build/fuzz/make_fuzz_seeds" --actions "$corpus" "$peers"
+        if [ -d "$peers/conformance" ]; then
+            "$build/fuzz/make_fuzz_seeds" --actions "$corpus" "$peers/conformance"
         else
-            echo "prepare_corpus: no peer movies at $peers; writer-made scripts only"
+            echo "prepare_corpus: no peer movies at $peers/conformance; writer-made scripts only"
             "$build/fuzz/make_fuzz_seeds" --actions "$corpus"
         fi
         echo "corpus $corpus: $(ls "$corpus" | wc -l) inputs"

@@ -109,6 +109,13 @@ void play(yxPlayer *player) {
 
 } // namespace
 
+// Scripts can churn through gigabytes of short-lived strings of up to a megabyte (a loop that
+// copies a long string) while the engine never holds more than a few megabytes. Freed blocks
+// that large wait in the address sanitizer's quarantine, whose default (256 MB) then lets the
+// process grow past the fuzzer's memory limit; a smaller quarantine still catches a use soon
+// after the free. Only sanitizer builds read this.
+extern "C" const char *__asan_default_options() { return "quarantine_size_mb=16"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static const bool quiet = [] {
         yx_setWarningHandler(swallow);

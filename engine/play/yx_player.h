@@ -98,6 +98,7 @@ struct yxPlayer {
     // frame's allowance (FRAME_BUDGET) has been reported as used up.
     int64_t frameOps = 0;
     bool frameOpsReported = false;
+    bool nestingReported = false; // "script calls nested too deeply" said this frame
 };
 
 // A player for the open file drawing into image (not owned; the file must stay open). Null, with

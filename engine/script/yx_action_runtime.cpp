@@ -2,6 +2,7 @@
 // run through the interpreter.
 #include "yx_action_runtime.h"
 
+#include "yx_diagnostics.h"
 #include "yx_interpreter.h"
 #include "yx_movie_clip.h"
 #include "yx_player.h"
@@ -10,6 +11,19 @@ void yx_startFrameBudget(yxPlayer *player) {
     if (!player) return;
     player->frameOps = 0;
     player->frameOpsReported = false;
+    player->nestingReported = false;
+}
+
+void yx_refuseNestedRun(yxPlayer *player) {
+    if (!player) {
+        yx_warning("script calls nested too deeply");
+        return;
+    }
+    // Reported once per frame; each refusal is charged to the frame's allowance, so a script
+    // that keeps hitting the bound (a toString converting itself) ends with the frame.
+    if (!player->nestingReported) yx_warning("script calls nested too deeply");
+    player->nestingReported = true;
+    player->frameOps += NESTED_RUN_REFUSAL_COST;
 }
 
 void yx_runActionBlock(yxPlayer *player, const yxActionRef &block, yxActionObject *target) {

@@ -24,6 +24,10 @@ void yx_runInitActions(yxPlayer *player, const yxActionRef &block);
 // begins: a frame script that goes to its own frame queues itself again and again, and frames
 // called from scripts can call each other; once the allowance is spent no further run starts.
 void yx_startFrameBudget(yxPlayer *player);
+// Ops a refused nested run costs the frame's allowance.
+constexpr int NESTED_RUN_REFUSAL_COST = 1000;
+// A run loop nested past the bound is refused: "script calls nested too deeply" once per frame.
+void yx_refuseNestedRun(yxPlayer *player);
 // When the object has a member of that name holding a script function, queues the function's
 // body on the object and returns 1; otherwise (no such member, a native function) 0.
 int yx_queueMemberFunction(yxPlayer *player, yxActionObject *object, const char *name);

@@ -2,6 +2,7 @@
 // write of "prototype", and calling a method by name from native code.
 #include "yx_action_object.h"
 
+#include "yx_action_runtime.h"
 #include "yx_diagnostics.h"
 #include "yx_interpreter.h"
 #include "yx_player.h"
@@ -118,7 +119,7 @@ yxActionValue yxActionObject_callMethod(yxPlayer *player, yxActionObject *object
     // Natives calling methods that call natives (a toString converting what it holds) do not
     // pass through a run loop, so they are bounded here.
     if (callMethodDepth >= MAX_NESTED_RUNS) {
-        yx_warning("script calls nested too deeply");
+        yx_refuseNestedRun(player);
         return yxActionValue_null();
     }
     struct Depth {

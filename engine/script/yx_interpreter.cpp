@@ -2,6 +2,7 @@
 #include "yx_interpreter.h"
 
 #include "yx_array_object.h"
+#include "yx_action_runtime.h"
 #include "yx_diagnostics.h"
 #include "yx_player.h"
 
@@ -119,7 +120,7 @@ void leaveContext(yxActionContext **current, bool implicit) {
 yxActionValue yx_runContext(yxPlayer *player, yxActionContext **current) {
     if (!current || !*current) return yxActionValue_null();
     if (player && player->runDepth >= MAX_NESTED_RUNS) {
-        yx_warning("script calls nested too deeply");
+        yx_refuseNestedRun(player);
         unwind(current);
         return yxActionValue_null();
     }

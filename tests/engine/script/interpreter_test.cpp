@@ -656,8 +656,11 @@ TEST(FrameBudget, FrameCallsThatBranchStop) {
     ScriptPlayer p(scriptMovie(1, blocks));
     p.cycle();
     EXPECT_EQ(p.warningCount("actions skipped after too many ops in one frame!"), 1);
-    EXPECT_GE(p.warningCount("script calls nested too deeply"), 1);
+    // Refused runs are said once a frame (there are thousands) and charged to the allowance.
+    EXPECT_EQ(p.warningCount("script calls nested too deeply"), 1);
     EXPECT_EQ(p.player()->runDepth, 0);
+    p.cycle();
+    EXPECT_EQ(p.warningCount("script calls nested too deeply"), 1) << "the root has stopped";
 }
 
 // --- Slash paths through clips ---------------------------------------------------------------
