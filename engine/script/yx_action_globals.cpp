@@ -4,6 +4,7 @@
 
 #include "yx_array_object.h"
 #include "yx_diagnostics.h"
+#include "yx_global_classes.h"
 #include "yx_interpreter.h"
 #include "yx_movieclip_object.h"
 #include "yx_player.h"
@@ -58,29 +59,14 @@ yxActionValue registerClass(yxActionObject *, yxActionContext *context, int) {
     return yxActionValue_null();
 }
 
-// Natives that take their arguments and give null: Function(), call, apply, and the Color
-// constructor until the Color class has behaviour.
+// Natives that take their arguments and give null: Function(), call, apply.
 yxActionValue returnNull(yxActionObject *, yxActionContext *context, int nargs) {
     dropArguments(context, nargs);
     return yxActionValue_null();
 }
 
-yxActionValue returnNullTakingOne(yxActionObject *, yxActionContext *context, int) {
-    dropArguments(context, 1);
-    return yxActionValue_null();
-}
-
 yxActionValue returnNullTakingNone(yxActionObject *, yxActionContext *, int) {
     return yxActionValue_null();
-}
-
-// A class: its descriptor and a native constructor whose prototype the descriptor is.
-yxFunctionObject *makeClass(yxNativeEntry entry, int argCount, yxClassObject **descriptor) {
-    yxClassObject *proto = yxActionObject_newClass();
-    yxFunctionObject *constructor = yxActionObject_newNativeFunction(entry, argCount);
-    yxActionObject_setPrototype(constructor, proto);
-    if (descriptor) *descriptor = proto;
-    return constructor;
 }
 
 yxClassObject *newPermanentClass() {
@@ -123,8 +109,7 @@ void addClass(yxActionObject *global, const char *name, yxFunctionObject *constr
 
 void makeGlobals(yxPlayer *player) {
     yxActionObject *global = yxActionObject_new();
-    // The Key object and Math are plain objects until their classes have behaviour.
-    yxActionObject *key = yxActionObject_new();
+    yxKeyObject *key = yx_newKeyObject();
     addGlobal(global, "Key", key);
 
     yxActionObject *root = yx_rootPrototype();
@@ -140,18 +125,22 @@ void makeGlobals(yxPlayer *player) {
     yxActionObject_setPrototype(function, yx_functionPrototype());
     addClass(global, "Function", function);
 
-    yxActionObject *math = yxActionObject_new();
+    yxActionObject *math = yx_newMathObject();
     addGlobal(global, "Math", math);
     yxActionObject_release(math);
 
-    addClass(global, "Array", yx_initArrayClass());
-    addClass(global, "String", yx_initStringClass());
-    addClass(global, "Color", makeClass(returnNullTakingOne, 1, nullptr));
+    yxFunctionObject *array = yx_initArrayClass();
+    yx_addArrayMethods(yx_arrayPrototype());
+    addClass(global, "Array", array);
+    yxFunctionObject *string = yx_initStringClass();
+    yx_addStringMethods(string, yx_stringPrototype());
+    addClass(global, "String", string);
+    addClass(global, "Color", yx_initColorClass());
 
     yx_initMovieClipObject();
     addGlobal(global, "MovieClip", yx_movieClipConstructor());
 
-    addClass(global, "Date", makeClass(objectConstructor, -1, nullptr));
+    addClass(global, "Date", yx_initDateClass());
 
     player->globalObject = global;
     player->keyObject = key;

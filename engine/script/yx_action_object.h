@@ -87,6 +87,7 @@ struct yxActionHeap {
     // objects find their own player's classes (none holds a reference: the heap owns them).
     yxClassObject *movieClipPrototype = nullptr;
     yxFunctionObject *movieClipConstructor = nullptr;
+    yxClassObject *colorPrototype = nullptr;
 };
 
 // A class descriptor: its operations are offered to the objects whose chain reaches it.

@@ -5,6 +5,7 @@
 #include "yx_diagnostics.h"
 #include "yx_interpreter.h"
 
+#include <algorithm>
 #include <strings.h>
 
 namespace {
@@ -162,6 +163,46 @@ int yxArray_indexOfName(const char *name) {
         if (i > INT32_MAX) return -1;
     }
     return static_cast<int>(i);
+}
+
+void yxArray_remove(yxActionObject *object, int i) {
+    yxArrayObject *array = yxArray_cast(object);
+    if (!array) return;
+    if (i >= 0 && static_cast<size_t>(i) < array->elements.size())
+        array->elements[i] = yxActionValue_undefined();
+    yxPropertyTable_remove(&array->properties, std::to_string(i).c_str());
+}
+
+void yxArray_reverse(yxActionObject *object) {
+    yxArrayObject *array = yxArray_cast(object);
+    if (!array || array->length < 2) return;
+    const int n = array->length;
+    // Every element there is, moved out with its index (kept ones first, then properties).
+    std::vector<std::pair<int, yxActionValue>> present;
+    for (size_t i = 0; i < array->elements.size(); i++)
+        if (array->elements[i].type != VALUE_UNDEFINED)
+            present.emplace_back(static_cast<int>(i), std::move(array->elements[i]));
+    array->elements.clear();
+    std::vector<std::string> names;
+    yxPropertyTable_forEach(&array->properties, [&](const yxProperty *p) {
+        const int i = yxArray_indexOfName(p->name.c_str());
+        if (i >= 0 && i < n && !(p->flags & PROP_PERMANENT)) names.push_back(p->name);
+    });
+    for (const std::string &name : names) {
+        const yxProperty *p = yxPropertyTable_lookup(&array->properties, name.c_str());
+        if (!p) continue;
+        yxActionValue value = p->value;
+        yxPropertyTable_remove(&array->properties, name.c_str());
+        if (value.type != VALUE_UNDEFINED)
+            present.emplace_back(yxArray_indexOfName(name.c_str()), std::move(value));
+    }
+    // Stored lowest new index first, so elements that were dense stay dense.
+    std::sort(present.begin(), present.end(),
+              [](const auto &a, const auto &b) { return a.first > b.first; });
+    for (auto &[i, value] : present) {
+        storeElement(array, n - 1 - i, value);
+        yxActionValue_release(value);
+    }
 }
 
 void yxArray_copyElementsAsProperties(yxActionObject *to, const yxActionObject *from) {

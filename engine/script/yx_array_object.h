@@ -35,6 +35,11 @@ void yxArray_set(yxActionObject *array, int i, const yxActionValue &value);
 // Null for i outside 0 .. length-1, else the element (undefined when missing).
 yxActionValue yxArray_get(const yxActionObject *array, int i);
 int yxArray_length(const yxActionObject *array);
+// Removes element i (kept or stored as a property); the length stays.
+void yxArray_remove(yxActionObject *array, int i);
+// Element i becomes the former element length - 1 - i for every i; missing elements stay
+// missing, so a long array without elements stays small. The values are moved, not copied.
+void yxArray_reverse(yxActionObject *array);
 
 // The index a member name stands for ("%i" of a non-negative index: no sign, no leading zero),
 // or -1.
@@ -51,3 +56,6 @@ std::vector<std::vector<std::string>> yxArray_elementNamesByBucket(const yxActio
 // constructor with one reference for the caller.
 yxFunctionObject *yx_initArrayClass();
 yxClassObject *yx_arrayPrototype();
+// Adds the Array methods (push, pop, reverse, toString and the ones without behaviour) to the
+// prototype made by yx_initArrayClass (yx_array_class.cpp).
+void yx_addArrayMethods(yxClassObject *prototype);

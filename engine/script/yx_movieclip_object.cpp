@@ -204,6 +204,9 @@ yxActionValue constructor(yxActionObject *, yxActionContext *context, int) {
 
 } // namespace
 
+// The methods kept in yx_movieclip_methods.cpp (bounds, hit tests, attaching, dragging ...).
+void yx_addMovieClipMethods(yxClassObject *proto);
+
 void yx_initMovieClipObject() {
     yxActionHeap *heap = yx_currentHeap();
     yxClassObject *proto = yxActionObject_newClass();
@@ -227,6 +230,7 @@ void yx_initMovieClipObject() {
     };
     for (const auto &m : METHODS)
         yxActionObject_addNative(proto, m.name, m.entry, m.argCount);
+    yx_addMovieClipMethods(proto);
     yxFunctionObject *ctor = yxActionObject_newNativeFunction(constructor, 0);
     yxActionObject_setPrototype(ctor, proto);
     if (heap) {

@@ -21,3 +21,6 @@ yxStringObject *yxString_cast(yxActionObject *object);
 // the constructor with one reference for the caller.
 yxFunctionObject *yx_initStringClass();
 yxClassObject *yx_stringPrototype();
+// Adds String.fromCharCode to the constructor and the text methods (charAt ... valueOf) to the
+// prototype made by yx_initStringClass (yx_string_class.cpp).
+void yx_addStringMethods(yxFunctionObject *constructor, yxClassObject *prototype);

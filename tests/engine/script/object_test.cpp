@@ -207,6 +207,7 @@ TEST(ObjectChains, ALoopingChainEnds) {
 TEST(ObjectChains, ALongChainIsWalkedBoundedly) {
     ScriptState state;
     WarningLog log;
+    const int made = yx_currentHeap()->nObjects; // the globals and their natives
     yxActionObject *bottom = yxActionObject_new();
     set(bottom, "deep", integer(1));
     yxActionObject *top = bottom;
@@ -232,7 +233,7 @@ TEST(ObjectChains, ALongChainIsWalkedBoundedly) {
         head = node;
     }
     yxActionObject_release(head);
-    EXPECT_LT(yx_currentHeap()->nObjects, 100);
+    EXPECT_EQ(yx_currentHeap()->nObjects, made) << "both chains were freed";
 }
 
 TEST(ObjectChains, IsInstance) {

@@ -1,0 +1,34 @@
+// The Math object, the Date and Color classes and the Key object, made by the global set-up of
+// each player (yx_action_globals.cpp) in the current script state.
+#pragma once
+
+#include "yx_action_object.h"
+
+#include <vector>
+
+// Math: a plain object with the number functions (flags 7) and constants (flags 0). The caller
+// owns the one reference it starts with.
+yxActionObject *yx_newMathObject();
+
+// Date: the constructor (a plain object per call) whose prototype carries the date methods,
+// which do nothing and give null. The constructor comes with one reference for the caller.
+yxFunctionObject *yx_initDateClass();
+
+// A Color object: the MovieClip object whose clip it colours.
+struct yxColorObject : yxActionObject {
+    yxActionObject *target = nullptr; // one reference
+    void dropReferences() override;
+};
+
+// Color: the constructor, with one reference for the caller; the prototype is kept by the heap.
+yxFunctionObject *yx_initColorClass();
+yxClassObject *yx_colorPrototype();
+
+// The Key object: the key-code constants, the key queries and the listener list.
+struct yxKeyObject : yxActionObject {
+    std::vector<yxActionObject *> listeners; // each one reference
+    void dropReferences() override;
+};
+
+// A new Key object (one reference for the caller).
+yxKeyObject *yx_newKeyObject();
