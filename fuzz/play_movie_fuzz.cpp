@@ -28,6 +28,10 @@ const int RESIZE_AT_CYCLE = 15;
 // The host's loop runs the actions until the call returns 0 (the queue is empty); the bound
 // keeps a wrong return value from hanging the target.
 const int MAX_ACTION_RUNS = 1000;
+// Script iterations one input may take over all its cycles. A script that spends the player's
+// whole allowance every frame is correct but takes seconds a frame under the sanitizers; such
+// inputs stop playing here (the script target covers scripts), the others play all cycles.
+const int64_t MAX_SCRIPT_OPS = 1000000;
 
 void swallow(const char *) {}
 
@@ -57,18 +61,22 @@ void checkRects(const yxRect *rects, int count, const yxImage *image) {
 }
 
 void play(yxPlayer *player, yxImage *image, yxImage *resized) {
+    int64_t scriptOps = 0;
     for (int cycle = 0; cycle < FRAME_CYCLES; ++cycle) {
         if (cycle == RESIZE_AT_CYCLE && resized) {
             yxPlayer_resize(player, resized);
             image = resized;
         }
         yxPlayer_advanceFrame(player);
+        scriptOps += player->frameOps;
         for (int run = 0; run < MAX_ACTION_RUNS && yxPlayer_runActions(player, 0); ++run) {
         }
+        scriptOps += player->frameOps;
         yxRect *rects = nullptr;
         int count = 0;
         yxPlayer_render(player, &rects, &count);
         checkRects(rects, count, image);
+        if (scriptOps > MAX_SCRIPT_OPS) break;
     }
 }
 
