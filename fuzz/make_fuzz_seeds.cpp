@@ -353,7 +353,7 @@ std::vector<uint8_t> readFile(const std::filesystem::path &path) {
 // Action blocks longer than this are left out: the fuzzer cuts longer inputs anyway.
 const size_t MAX_ACTION_SEED_BYTES = 65536;
 
-// The .swf files named or found below the paths, sorted so the seed names are stable.
+// The .swf files named or found below the paths, sorted so the corpus file names are stable.
 std::vector<std::filesystem::path> movieFiles(const std::vector<std::string> &paths) {
     namespace fs = std::filesystem;
     std::vector<fs::path> files;
@@ -373,10 +373,10 @@ std::vector<std::filesystem::path> movieFiles(const std::vector<std::string> &pa
 }
 
 int writeActionSeeds(const std::string &folder, const std::vector<std::string> &movies) {
-    for (const ActionSeed &seed : actionSeeds()) {
-        if (!writeFile(folder + "/" + seed.name, seed.bytes)) {
+    for (const ActionSeed &script : actionSeeds()) {
+        if (!writeFile(folder + "/" + script.name, script.bytes)) {
             fprintf(stderr, "make_fuzz_seeds: cannot write %s/%s\n", folder.c_str(),
-                    seed.name.c_str());
+                    script.name.c_str());
             return 1;
         }
     }
