@@ -50,28 +50,8 @@ const int BRANCH_BYTES = 5; // code, 16-bit length, 16-bit offset
 // --- Programs as action byte code --------------------------------------------------------
 
 using W = ActionWriter;
+using namespace actions;
 
-W seq(std::initializer_list<W> parts) {
-    W w;
-    for (const W &part : parts)
-        w.raw(part);
-    return w;
-}
-W op(uint8_t code) {
-    W w;
-    w.op(code);
-    return w;
-}
-W str(const std::string &s) {
-    W w;
-    w.pushString(s);
-    return w;
-}
-W num(int32_t i) {
-    W w;
-    w.pushInt(i);
-    return w;
-}
 W var(const std::string &name) { return seq({str(name), op(ACTION_GETVARIABLE)}); }
 W setVar(const std::string &name, const W &value) {
     return seq({str(name), value, op(ACTION_SETVARIABLE)});

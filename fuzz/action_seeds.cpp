@@ -9,37 +9,11 @@
 namespace {
 
 using W = ActionWriter;
+using namespace actions;
 
 // Sizes of the branch records: code, 16-bit length, 16-bit offset.
 const int BRANCH_BYTES = 5;
 
-W seq(std::initializer_list<W> parts) {
-    W w;
-    for (const W &part : parts)
-        w.raw(part);
-    return w;
-}
-
-W op(uint8_t code) {
-    W w;
-    w.op(code);
-    return w;
-}
-W str(const std::string &s) {
-    W w;
-    w.pushString(s);
-    return w;
-}
-W num(int32_t i) {
-    W w;
-    w.pushInt(i);
-    return w;
-}
-W dbl(double d) {
-    W w;
-    w.pushDouble(d);
-    return w;
-}
 W nullValue() {
     W w;
     w.pushNull();

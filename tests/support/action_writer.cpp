@@ -177,3 +177,19 @@ ActionWriter &ActionWriter::raw(const std::vector<uint8_t> &bytes) {
 }
 
 ActionWriter &ActionWriter::raw(const ActionWriter &other) { return raw(other.bytes()); }
+
+namespace actions {
+
+ActionWriter seq(std::initializer_list<ActionWriter> parts) {
+    ActionWriter w;
+    for (const ActionWriter &part : parts)
+        w.raw(part);
+    return w;
+}
+
+ActionWriter op(uint8_t code) { return ActionWriter().op(code); }
+ActionWriter str(const std::string &s) { return ActionWriter().pushString(s); }
+ActionWriter num(int32_t i) { return ActionWriter().pushInt(i); }
+ActionWriter dbl(double d) { return ActionWriter().pushDouble(d); }
+
+} // namespace actions

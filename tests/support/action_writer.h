@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -69,3 +70,13 @@ public:
 private:
     std::vector<uint8_t> data_;
 };
+
+// Pieces that compose scripts by value, for programs written as expressions:
+//     seq({str("x"), num(1), op(ACTION_SETVARIABLE)})
+namespace actions {
+ActionWriter seq(std::initializer_list<ActionWriter> parts);
+ActionWriter op(uint8_t code);
+ActionWriter str(const std::string &s); // push of a string
+ActionWriter num(int32_t i);            // push of an integer
+ActionWriter dbl(double d);             // push of a double
+} // namespace actions
