@@ -2,9 +2,9 @@
 // operators that carry one operand as a constant.
 //
 // Results the rules leave open, chosen here: a remainder by zero (Modulo and the fused Modulo)
-// is NaN, a double; INT_MIN remainder -1 is 0. Integer arithmetic wraps modulo 2^32 and every
-// double-to-integer conversion is defined (NaN gives 0, values beyond 32 bits the nearest limit),
-// so no operand can make an operator misbehave.
+// is NaN, a double; INT_MIN remainder -1 is 0. Every double-to-integer conversion is defined
+// (NaN gives 0, values beyond 32 bits the nearest limit), so no operand can make an operator
+// misbehave.
 #include "yx_action_operators.h"
 
 #include "yx_action.h"
@@ -19,8 +19,6 @@ yxActionValue boolean(bool b) { return yxActionValue_boolean(b ? 1 : 0); }
 double number(const yxActionValue &v) { return yxActionValue_toNumber(v); }
 
 int32_t integer(const yxActionValue &v) { return yxActionValue_toInteger(v); }
-
-int32_t wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
 
 bool isString(const yxActionValue &v) { return v.type == VALUE_STRING; }
 
@@ -61,20 +59,13 @@ yxActionValue order(const yxActionValue &b, const yxActionValue &a, bool greater
     return boolean(greater ? x > y : x < y);
 }
 
-// The fused comparisons with a number: NaN gives undefined.
-yxActionValue orderWithNumber(const yxActionValue &x, double k, bool greater) {
-    const double d = number(x);
-    if (std::isnan(d)) return yxActionValue_undefined();
-    return boolean(greater ? d > k : d < k);
-}
-
 bool isNullish(const yxActionValue &v) { return v.type == VALUE_NULL || v.type == VALUE_UNDEFINED; }
 
-yxActionValue equalsString(yxActionContext *c, const yxActionValue &x, const yxActionValue &s) {
-    if (isNullish(x)) return boolean(false);
-    if (x.isNumeric()) return boolean(number(x) == number(s));
-    if (isString(x) && isString(s)) return boolean(compareStrings(x, s) == 0);
-    return boolean(yxActionValue_toString(c, x) == yxActionValue_toString(c, s));
+// An integer sum, difference or product: an integer when it fits in 32 bits, else the double
+// the unfused operator would give.
+yxActionValue exactInteger(int64_t v) {
+    if (v >= INT32_MIN && v <= INT32_MAX) return yxActionValue_integer(static_cast<int32_t>(v));
+    return yxActionValue_double(static_cast<double>(v));
 }
 
 // x / k for the fused integer division: an integer when it divides exactly.
@@ -209,37 +200,34 @@ yxActionValue yxOperator_toNumber(const yxActionValue &a) {
 
 yxActionValue yxOperator_fused(yxActionContext *c, int code, const yxActionValue &x,
                                const yxActionValue &k) {
+    // A fused op stands for "push the constant, then the operator" and gives what that pair
+    // gives: fusion only saves the push. (With a rule of its own, "Score: " + 1 read NaN and
+    // x == "undefined" differed from x == s whenever the compiler happened to put the constant
+    // next to the operator.) Integer results stay integers where the exact value fits.
     switch (code) {
     case ACTION_EQUALS2_I:
     case ACTION_EQUALS2_D:
-        return boolean(!isNullish(x) && number(x) == number(k));
     case ACTION_EQUALS2_S:
-        return equalsString(c, x, k);
+        return yxOperator_equals2(c, x, k);
     case ACTION_LESS2_I:
     case ACTION_LESS2_D:
-        return orderWithNumber(x, number(k), false);
-    case ACTION_GREATER_I:
-    case ACTION_GREATER_D:
-        return orderWithNumber(x, number(k), true);
     case ACTION_LESS2_S:
         return order(x, k, false);
+    case ACTION_GREATER_I:
+    case ACTION_GREATER_D:
     case ACTION_GREATER_S:
         return order(x, k, true);
     case ACTION_ADD2_I:
-        if (x.type == VALUE_INTEGER)
-            return yxActionValue_integer(wrap(int64_t(x.integer) + integer(k)));
-        return yxActionValue_double(number(x) + integer(k));
+        if (x.type == VALUE_INTEGER) return exactInteger(int64_t(x.integer) + integer(k));
+        return yxOperator_add2(c, x, k);
     case ACTION_ADD2_D:
-        return yxActionValue_double(number(x) + number(k));
     case ACTION_ADD2_S:
-        return yxActionValue_concat(yxActionValue_toString(c, x), yxActionValue_toString(c, k));
+        return yxOperator_add2(c, x, k);
     case ACTION_SUBTRACT_I:
-        if (x.type == VALUE_INTEGER)
-            return yxActionValue_integer(wrap(int64_t(x.integer) - integer(k)));
+        if (x.type == VALUE_INTEGER) return exactInteger(int64_t(x.integer) - integer(k));
         return yxActionValue_double(number(x) - integer(k));
     case ACTION_MULTIPLY_I:
-        if (x.type == VALUE_INTEGER)
-            return yxActionValue_integer(wrap(int64_t(x.integer) * integer(k)));
+        if (x.type == VALUE_INTEGER) return exactInteger(int64_t(x.integer) * integer(k));
         return yxActionValue_double(number(x) * integer(k));
     case ACTION_SUBTRACT_D:
         return yxActionValue_double(number(x) - number(k));

@@ -1,5 +1,5 @@
-// The operators: a table per family (b is popped second, a is the top), the fused operators with
-// their constant, and the results chosen for zero divisors and out-of-range integers.
+// The operators: a table per family (b is popped second, a is the top), the fused operators next
+// to the pair they stand for, and the results chosen for zero divisors and out-of-range integers.
 #include "yx_action.h"
 #include "yx_action_object.h"
 #include "yx_action_operators.h"
@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -255,66 +256,131 @@ struct FusedCase {
     yxActionValue x, k, expected;
 };
 
-// Where a fused operator differs from its unfused pair, the difference is in the table.
-TEST(FusedOperators, EachCodeWithItsConstant) {
+// The same value for a script: equal kinds, or two numbers of equal value (an integer result
+// where the unfused operator gives the double of the same value is fine).
+::testing::AssertionResult sameForScripts(const yxActionValue &expected,
+                                          const yxActionValue &actual) {
+    if (expected.isNumeric() && actual.isNumeric()) {
+        const double e = yxActionValue_toNumber(expected), a = yxActionValue_toNumber(actual);
+        if ((std::isnan(e) && std::isnan(a)) || e == a) return ::testing::AssertionSuccess();
+    }
+    return same(expected, actual);
+}
+
+// The unfused operator each fused code stands for ("push the constant, then this").
+yxActionValue unfused(int code, const yxActionValue &x, const yxActionValue &k) {
+    switch (code) {
+    case ACTION_EQUALS2_I:
+    case ACTION_EQUALS2_D:
+    case ACTION_EQUALS2_S:
+        return yxOperator_equals2(nullptr, x, k);
+    case ACTION_LESS2_I:
+    case ACTION_LESS2_D:
+    case ACTION_LESS2_S:
+        return yxOperator_less2(nullptr, x, k);
+    case ACTION_GREATER_I:
+    case ACTION_GREATER_D:
+    case ACTION_GREATER_S:
+        return yxOperator_greater(nullptr, x, k);
+    case ACTION_ADD2_I:
+    case ACTION_ADD2_D:
+    case ACTION_ADD2_S:
+        return yxOperator_add2(nullptr, x, k);
+    case ACTION_SUBTRACT_I:
+    case ACTION_SUBTRACT_D:
+        return yxOperator_subtract(x, k);
+    case ACTION_MULTIPLY_I:
+    case ACTION_MULTIPLY_D:
+        return yxOperator_multiply(x, k);
+    case ACTION_DIVIDE_I:
+    case ACTION_DIVIDE_D:
+        return yxOperator_divide(x, k);
+    case ACTION_MODULO_I:
+        return yxOperator_modulo(x, k);
+    case ACTION_BITLSHIFT_I:
+        return yxOperator_bitLShift(x, k);
+    default:
+        return yxOperator_bitRShift(x, k);
+    }
+}
+
+// A fused op gives what its pair gives, for every kind of popped value: fusion depends only on
+// how the compiler laid out the byte code, so a difference would be a wrong result.
+TEST(FusedOperators, GiveWhatThePushAndTheOperatorGive) {
     yxActionObject *o = yxActionObject_new();
+    const yxActionValue xs[] = {
+        integer(0),
+        integer(7),
+        integer(-16),
+        integer(INT32_MAX),
+        integer(INT32_MIN),
+        num(2.5),
+        num(kNaN),
+        num(-0.0),
+        str("5"),
+        str("5.0"),
+        str("abc"),
+        str(""),
+        str("undefined"),
+        str("null"),
+        boolean(true),
+        boolean(false),
+        undef(),
+        null(),
+        yxActionValue_object(o),
+    };
+    struct Code {
+        int code;
+        std::vector<yxActionValue> ks;
+    };
+    const std::vector<yxActionValue> ints = {integer(0), integer(1), integer(-1), integer(3),
+                                             integer(INT32_MIN)};
+    const std::vector<yxActionValue> doubles = {num(0.5), num(-2.5), num(kNaN), num(0)};
+    const std::vector<yxActionValue> texts = {str("5"), str("abc"), str(""), str("undefined"),
+                                              str("[type Object]")};
+    const Code codes[] = {
+        {ACTION_EQUALS2_I, ints},     {ACTION_EQUALS2_D, doubles},  {ACTION_EQUALS2_S, texts},
+        {ACTION_LESS2_I, ints},       {ACTION_LESS2_D, doubles},    {ACTION_LESS2_S, texts},
+        {ACTION_GREATER_I, ints},     {ACTION_GREATER_D, doubles},  {ACTION_GREATER_S, texts},
+        {ACTION_ADD2_I, ints},        {ACTION_ADD2_D, doubles},     {ACTION_ADD2_S, texts},
+        {ACTION_SUBTRACT_I, ints},    {ACTION_SUBTRACT_D, doubles}, {ACTION_MULTIPLY_I, ints},
+        {ACTION_MULTIPLY_D, doubles}, {ACTION_DIVIDE_I, ints},      {ACTION_DIVIDE_D, doubles},
+        {ACTION_MODULO_I, ints},      {ACTION_BITLSHIFT_I, ints},   {ACTION_BITRSHIFT_I, ints},
+    };
+    for (const Code &c : codes)
+        for (const yxActionValue &k : c.ks)
+            for (const yxActionValue &x : xs)
+                EXPECT_TRUE(
+                    sameForScripts(unfused(c.code, x, k), yxOperator_fused(nullptr, c.code, x, k)))
+                    << "code " << c.code << " (" << describe(x) << ", " << describe(k) << ")";
+    yxActionObject_release(o);
+}
+
+// The cases that read wrongly while fused ops had rules of their own, and the integer results
+// fused ops keep where the exact value fits.
+TEST(FusedOperators, TextsConcatenateAndIntegersDoNotWrap) {
     const FusedCase cases[] = {
-        {ACTION_EQUALS2_I, null(), integer(0), boolean(false)},
-        {ACTION_EQUALS2_I, undef(), integer(0), boolean(false)},
-        {ACTION_EQUALS2_I, str("5"), integer(5), boolean(true)},
-        {ACTION_EQUALS2_I, boolean(true), integer(1), boolean(true)}, // unfused: false
-        {ACTION_EQUALS2_I, str("abc"), integer(0), boolean(false)},
-        {ACTION_EQUALS2_D, str("2.5"), num(2.5), boolean(true)},
-        {ACTION_EQUALS2_S, undef(), str("undefined"), boolean(false)}, // unfused: true
-        {ACTION_EQUALS2_S, null(), str("null"), boolean(false)},
-        {ACTION_EQUALS2_S, integer(5), str("5.0"), boolean(true)},
-        {ACTION_EQUALS2_S, str("abc"), str("abc"), boolean(true)},
-        {ACTION_EQUALS2_S, str("abc"), str("ABC"), boolean(false)},
-        {ACTION_EQUALS2_S, boolean(true), str("true"), boolean(true)},
-        {ACTION_EQUALS2_S, yxActionValue_object(o), str("[type Object]"), boolean(true)},
-        {ACTION_LESS2_I, integer(1), integer(2), boolean(true)},
-        {ACTION_LESS2_I, str("x"), integer(2), undef()},
-        {ACTION_LESS2_I, integer(3), integer(2), boolean(false)},
-        {ACTION_LESS2_D, num(1.5), num(2.5), boolean(true)},
-        {ACTION_GREATER_I, integer(3), integer(2), boolean(true)},
-        {ACTION_GREATER_D, num(kNaN), num(2), undef()},
-        {ACTION_LESS2_S, str("a"), str("b"), boolean(true)},
-        {ACTION_LESS2_S, integer(1), str("x"), undef()},
-        {ACTION_GREATER_S, str("b"), str("a"), boolean(true)},
-        {ACTION_ADD2_I, integer(1), integer(2), integer(3)},
-        {ACTION_ADD2_I, integer(INT32_MAX), integer(1), integer(INT32_MIN)},
-        {ACTION_ADD2_I, num(2.5), integer(1), num(3.5)},
-        {ACTION_ADD2_I, str("Score:"), integer(1), num(kNaN)}, // not concatenated
-        {ACTION_ADD2_I, str("4"), integer(1), num(5)},
-        {ACTION_ADD2_D, integer(1), num(0.5), num(1.5)},
-        {ACTION_ADD2_S, undef(), str("x"), str("undefinedx")},
+        {ACTION_ADD2_I, str("Score: "), integer(1), str("Score: 1")},
+        {ACTION_ADD2_I, undef(), integer(3), integer(3)},
+        {ACTION_ADD2_S, undef(), str("s"), str("s")},
         {ACTION_ADD2_S, integer(1), str("a"), str("1a")},
-        {ACTION_SUBTRACT_I, integer(INT32_MIN), integer(1), integer(INT32_MAX)},
-        {ACTION_SUBTRACT_I, num(1.5), integer(1), num(0.5)},
-        {ACTION_MULTIPLY_I, integer(65536), integer(65536), integer(0)},
-        {ACTION_MULTIPLY_I, integer(-3), integer(INT32_MIN), integer(INT32_MIN)},
-        {ACTION_MULTIPLY_I, str("3"), integer(2), num(6)},
+        {ACTION_EQUALS2_S, undef(), str("undefined"), boolean(true)},
+        {ACTION_EQUALS2_I, boolean(true), integer(1), boolean(false)},
+        {ACTION_ADD2_I, integer(1), integer(2), integer(3)},
+        {ACTION_ADD2_I, integer(INT32_MAX), integer(1), num(2147483648.0)},
+        {ACTION_SUBTRACT_I, integer(INT32_MIN), integer(1), num(-2147483649.0)},
+        {ACTION_MULTIPLY_I, integer(65536), integer(65536), num(4294967296.0)},
+        {ACTION_MULTIPLY_I, integer(-3), integer(5), integer(-15)},
         {ACTION_DIVIDE_I, integer(6), integer(3), integer(2)},
         {ACTION_DIVIDE_I, integer(7), integer(2), num(3.5)},
-        {ACTION_DIVIDE_I, integer(6), integer(0), num(kInf)},
-        {ACTION_DIVIDE_I, integer(0), integer(0), num(kNaN)},
         {ACTION_DIVIDE_I, integer(INT32_MIN), integer(-1), num(2147483648.0)},
-        {ACTION_DIVIDE_I, num(6), integer(3), num(2)},
-        {ACTION_SUBTRACT_D, integer(5), num(0.5), num(4.5)},
-        {ACTION_MULTIPLY_D, integer(5), num(0.5), num(2.5)},
-        {ACTION_DIVIDE_D, integer(5), num(0.5), num(10)},
         {ACTION_MODULO_I, integer(7), integer(0), num(kNaN)},
         {ACTION_MODULO_I, integer(INT32_MIN), integer(-1), integer(0)},
-        {ACTION_MODULO_I, num(-7), integer(3), integer(-1)},
-        {ACTION_BITLSHIFT_I, integer(1), integer(4), integer(16)},
-        {ACTION_BITLSHIFT_I, integer(1), integer(32), integer(0)},
-        {ACTION_BITRSHIFT_I, integer(-16), integer(2), integer(-4)},
         {ACTION_BITRSHIFT_I, integer(-16), integer(99), integer(-1)},
     };
     for (const FusedCase &c : cases)
         EXPECT_TRUE(same(c.expected, yxOperator_fused(nullptr, c.code, c.x, c.k)))
             << "code " << c.code << " (" << describe(c.x) << ", " << describe(c.k) << ")";
-    yxActionObject_release(o);
 }
 
 } // namespace
