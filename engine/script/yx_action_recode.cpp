@@ -197,7 +197,9 @@ yxActionRef recodeActions(yxActionReader *reader) {
                 i += 2;
                 continue;
             }
-            if (raw[i + 1].code == ACTION_IF) {
+            // Not with an If that a branch lands on stays two ops: fused, the branch had no
+            // op to land on and fell through (an `a && !b` test then took the wrong path).
+            if (raw[i + 1].code == ACTION_IF && !raw[i + 1].isBranchTarget) {
                 emit(out, ACTION_IFNOT, raw[i + 1].target).operand = std::move(raw[i + 1].operand);
                 i += 2;
                 continue;

@@ -268,6 +268,25 @@ ActionWriter levelClip() {
     return a;
 }
 
+// The short-circuit form compilers write for `if (c1 && !c2)`, where a branch lands on an If
+// that follows a Not:
+//     push c1; dup; not; if L; pop; push c2; not; L: if YES; trace("no"); end;
+//     YES: trace("yes")
+// With c1 false the branch to L must reach the If with c1 on the stack ("no"); a branch that
+// fell through instead would go on to test !c2 and, for c2 false, print "yes".
+ActionWriter andNot(bool c1, bool c2) {
+    ActionWriter second;
+    second.op(ACTION_POP).pushBool(c2).op(ACTION_NOT);
+    ActionWriter no;
+    no.pushString("no").op(ACTION_TRACE).end();
+    ActionWriter a;
+    a.pushBool(c1).op(ACTION_PUSHDUPLICATE).op(ACTION_NOT);
+    a.ifTrue(static_cast<int16_t>(second.size())).raw(second);
+    a.ifTrue(static_cast<int16_t>(no.size())).raw(no);
+    a.pushString("yes").op(ACTION_TRACE).end();
+    return a;
+}
+
 std::vector<ScriptCase> scriptCases() {
     return {
         {"TheLevelClipHasItsVersionAndName", levelClip(), {"MAC 6,0,21,0", "_level0"}, {}},
@@ -307,6 +326,9 @@ std::vector<ScriptCase> scriptCases() {
          {"undefined", "v"},
          {"setSlashPath found no :"}},
         {"SuperCallsTheParentConstructorAndGivesTheObject", superCall(), {"true", "3"}, {}},
+        {"BranchToTheIfAfterANotLandsOnIt", andNot(false, false), {"no"}, {}},
+        {"ShortCircuitTestsTheSecondCondition", andNot(true, false), {"yes"}, {}},
+        {"ShortCircuitWithASecondTrueCondition", andNot(true, true), {"no"}, {}},
         {"CallFunctionLooksOnTheTargetOnly",
          callFunctionOnTargetOnly(),
          {"null", "function"},

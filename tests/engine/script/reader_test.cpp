@@ -549,18 +549,18 @@ std::vector<BranchCase> branchCases() {
                          {"Couldn't find branch target!"}});
     }
     {
-        // play; if (!c) goto L; stop; L: jump back to the If: the If was fused into IFNOT, so
-        // that jump has no recoded op to land on and falls through
+        // play; if (!c) goto L; stop; L: jump back to the If: the If is a branch target, so Not
+        // and If stay apart and the jump lands on the If
         ActionWriter a;
         a.op(ACTION_PLAY).pushString("c").op(ACTION_GETVARIABLE).op(ACTION_NOT);
         const size_t ifAt = a.size();
         a.ifTrue(1).op(ACTION_STOP);
         jumpTo(a, ifAt).end();
         cases.push_back(
-            {"to the If of a fused Not and If",
+            {"to the If after a Not",
              a,
-             {"PLAY", "GETVARIABLE_N name:c", "IFNOT int:1", "STOP", "JUMP int:0", "END"},
-             {"Couldn't find recoded offset!"}});
+             {"PLAY", "GETVARIABLE_N name:c", "NOT", "IF int:1", "STOP", "JUMP int:-3", "END"},
+             {}});
     }
     return cases;
 }
