@@ -2,6 +2,8 @@
 // are not delivered to listeners and no key is ever reported down.
 #include "yx_global_classes.h"
 
+#include "yx_diagnostics.h"
+
 #include "yx_interpreter.h"
 #include "yx_player.h"
 
@@ -33,10 +35,15 @@ yxKeyObject *keyOf(yxActionObject *thisObject, yxActionContext *context) {
 yxActionValue addListener(yxActionObject *thisObject, yxActionContext *context, int) {
     const yxActionValue listener = yx_pop(context);
     yxKeyObject *key = keyOf(thisObject, context);
-    if (key && listener.isObjectLike()) {
-        yxActionObject_retain(listener.object);
-        key->listeners.push_back(listener.object);
+    if (!key || !listener.isObjectLike()) return yxActionValue_null();
+    if (key->listeners.size() >= MAX_KEY_LISTENERS) {
+        if (!key->fullReported)
+            yx_warning("Key.addListener refused: %zu listeners already", MAX_KEY_LISTENERS);
+        key->fullReported = true;
+        return yxActionValue_null();
     }
+    yxActionObject_retain(listener.object);
+    key->listeners.push_back(listener.object);
     return yxActionValue_null();
 }
 
@@ -47,6 +54,7 @@ yxActionValue removeListener(yxActionObject *thisObject, yxActionContext *contex
     auto found = std::find(key->listeners.begin(), key->listeners.end(), listener.object);
     if (found != key->listeners.end()) {
         key->listeners.erase(found);
+        key->fullReported = false;
         yxActionObject_release(listener.object);
     }
     return yxActionValue_null();

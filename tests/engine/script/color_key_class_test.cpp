@@ -234,4 +234,29 @@ TEST(KeyObject, ListenersHoldReferences) {
     EXPECT_TRUE(log.texts().empty());
 }
 
+// A script adding listeners in a loop stops at the longest list, with one warning; a removal
+// makes room again.
+TEST(KeyObject, ListenerListIsBounded) {
+    ScriptState state;
+    WarningLog log;
+    auto *key = dynamic_cast<yxKeyObject *>(state.player()->keyObject);
+    ASSERT_NE(key, nullptr);
+    ContextHolder context(state.player(), nullptr);
+    const yxActionValue add = yxActionObject_getMember(nullptr, key, "addListener");
+    const yxActionValue remove = yxActionObject_getMember(nullptr, key, "removeListener");
+    yxActionValue listener = yxActionValue_adoptObject(yxActionObject_new());
+    for (size_t i = 0; i < MAX_KEY_LISTENERS + 10; i++)
+        callNative(context.get(), add, key, {listener});
+    EXPECT_EQ(key->listeners.size(), MAX_KEY_LISTENERS);
+    EXPECT_EQ(listener.object->refcount, static_cast<int>(MAX_KEY_LISTENERS) + 1);
+    EXPECT_EQ(log.texts(),
+              std::vector<std::string>{"Key.addListener refused: 65536 listeners already"});
+
+    callNative(context.get(), remove, key, {listener});
+    callNative(context.get(), add, key, {listener});
+    EXPECT_EQ(key->listeners.size(), MAX_KEY_LISTENERS);
+    callNative(context.get(), add, key, {listener});
+    EXPECT_EQ(log.texts().size(), 2u);
+}
+
 } // namespace
