@@ -160,9 +160,9 @@ enum {
 // One executable operation.
 struct yxActionOp {
     int code = ACTION_END;
-    uint8_t byteArg = 0; // register, skip count, play flag or GetURL2 method, by code
+    uint8_t byteArg = 0;             // register, skip count, play flag or GetURL2 method, by code
     std::optional<std::string> name; // variable, function, label or target name, or a URL
-    yxActionValue operand; // pushed value, frame, branch distance, function object
+    yxActionValue operand;           // pushed value, frame, branch distance, function object
 };
 
 // One decoded block.

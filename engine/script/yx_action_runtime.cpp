@@ -12,6 +12,7 @@ void yx_startFrameBudget(yxPlayer *player) {
     player->frameOps = 0;
     player->frameOpsReported = false;
     player->nestingReported = false;
+    yx_resetCutWarning();
 }
 
 void yx_refuseNestedRun(yxPlayer *player) {

@@ -39,7 +39,10 @@ void releaseStringBytes(const char *string) {
     if (liveStringBytes < MAX_LIVE_STRING_BYTES / 2) stringLimitReported = false;
 }
 
+bool cutReported = false;
+
 char *duplicate(const char *text, size_t n) {
+    yx_chargeWork(n / STRING_BYTES_PER_OP);
     if (!reserveStringBytes(n + 1)) {
         text = "";
         n = 0;
@@ -243,10 +246,20 @@ yxActionValue yxActionValue_copy(const yxActionValue &v) { return yxActionValue(
 
 void yxActionValue_release(yxActionValue &v) { releasePayload(v); }
 
+bool yx_claimCutWarning() {
+    if (cutReported) return false;
+    cutReported = true;
+    return true;
+}
+
+void yx_resetCutWarning() { cutReported = false; }
+
 yxActionValue yxActionValue_concat(std::string left, const std::string &right) {
+    yx_chargeWork((left.size() + right.size()) / STRING_BYTES_PER_OP);
     if (left.size() + right.size() > MAX_STRING_LENGTH) {
-        yx_warning("string of %zu bytes cut to %zu bytes", left.size() + right.size(),
-                   MAX_STRING_LENGTH);
+        if (yx_claimCutWarning())
+            yx_warning("string of %zu bytes cut to %zu bytes", left.size() + right.size(),
+                       MAX_STRING_LENGTH);
         if (left.size() >= MAX_STRING_LENGTH)
             left.resize(MAX_STRING_LENGTH);
         else

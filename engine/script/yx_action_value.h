@@ -75,6 +75,22 @@ constexpr size_t MAX_STRING_LENGTH = size_t(1) << 20;
 constexpr size_t MAX_LIVE_STRING_BYTES = size_t(256) << 20;
 // Bytes held by live string values now (for tests).
 size_t yx_liveStringBytes();
+// Work inside one op that grows with what a script controls (copying long strings, walking long
+// arrays) is charged to the running script as ops: the run loop takes the charge out of its
+// budget, so a loop of cheap-looking ops cannot spend minutes in one frame. A string copy costs
+// one op per STRING_BYTES_PER_OP bytes.
+constexpr size_t STRING_BYTES_PER_OP = 128;
+inline size_t yx_chargedWork = 0;
+inline void yx_chargeWork(size_t ops) { yx_chargedWork += ops; }
+inline size_t yx_takeChargedWork() {
+    const size_t work = yx_chargedWork;
+    yx_chargedWork = 0;
+    return work;
+}
+// Warnings about cut strings are said once per frame (a loop may cut thousands); true for the
+// first one since yx_resetCutWarning.
+bool yx_claimCutWarning();
+void yx_resetCutWarning();
 // The string value of left followed by right, cut to MAX_STRING_LENGTH with a warning.
 yxActionValue yxActionValue_concat(std::string left, const std::string &right);
 

@@ -63,17 +63,20 @@ yxActionValue toString(yxActionObject *thisObject, yxActionContext *context, int
     yxActionObject_retain(array);
     std::string text;
     const int n = array->length;
-    for (int i = 0; i < n; i++) {
+    int walked = 0;
+    for (int i = 0; i < n; i++, walked++) {
         if (i > 0) text += ',';
         std::string part = yxActionValue_toString(context, yxArray_get(array, i));
         if (text.size() + part.size() > MAX_STRING_LENGTH) {
             text.append(part, 0, MAX_STRING_LENGTH - text.size());
-            yx_warning("Array.toString cut to %zu bytes", MAX_STRING_LENGTH);
+            if (yx_claimCutWarning())
+                yx_warning("Array.toString cut to %zu bytes", MAX_STRING_LENGTH);
             break;
         }
         text += part;
     }
     yxActionObject_release(array);
+    yx_chargeWork(static_cast<size_t>(walked));
     return yxActionValue_string(text);
 }
 

@@ -196,6 +196,7 @@ void yxArray_reverse(yxActionObject *object) {
         if (value.type != VALUE_UNDEFINED)
             present.emplace_back(yxArray_indexOfName(name.c_str()), std::move(value));
     }
+    yx_chargeWork(present.size() + names.size());
     // Stored lowest new index first, so elements that were dense stay dense.
     std::sort(present.begin(), present.end(),
               [](const auto &a, const auto &b) { return a.first > b.first; });

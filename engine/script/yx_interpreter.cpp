@@ -1,8 +1,8 @@
 // The run loop with its op budget, calls of script and native functions, return and with.
 #include "yx_interpreter.h"
 
-#include "yx_array_object.h"
 #include "yx_action_runtime.h"
+#include "yx_array_object.h"
 #include "yx_diagnostics.h"
 #include "yx_player.h"
 
@@ -131,6 +131,8 @@ yxActionValue yx_runContext(yxPlayer *player, yxActionContext **current) {
         unwind(current);
         return yxActionValue_null();
     }
+    // Work charged outside any script (strings copied while a movie loads) is not this run's.
+    if (player && player->runDepth == 0) yx_takeChargedWork();
     if (player) player->runDepth++;
 
     int budget = RUN_BUDGET;
@@ -159,6 +161,9 @@ yxActionValue yx_runContext(yxPlayer *player, yxActionContext **current) {
             continue;
         }
         yx_dispatchAction(player, current, op);
+        // Work the op did beyond its own step (long strings, long arrays) counts as ops.
+        if (yx_chargedWork)
+            budget -= static_cast<int>(std::min<size_t>(yx_takeChargedWork(), budget));
     }
 
     yxActionValue result;

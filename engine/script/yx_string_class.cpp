@@ -76,7 +76,8 @@ yxActionValue concat(yxActionObject *thisObject, yxActionContext *context, int n
         if (!s || cut) continue;
         if (text.size() + part.size() > MAX_STRING_LENGTH) {
             text.append(part, 0, MAX_STRING_LENGTH - text.size());
-            yx_warning("String.concat cut to %zu bytes", MAX_STRING_LENGTH);
+            if (yx_claimCutWarning())
+                yx_warning("String.concat cut to %zu bytes", MAX_STRING_LENGTH);
             cut = true;
         } else {
             text += part;
@@ -91,6 +92,7 @@ yxActionValue indexOf(yxActionObject *thisObject, yxActionContext *context, int)
     const std::string needle = popString(context);
     const yxStringObject *s = thisString(thisObject);
     if (!s) return yxActionValue_undefined();
+    yx_chargeWork(s->text.size() / STRING_BYTES_PER_OP);
     const size_t at = s->text.find(needle);
     return yxActionValue_integer(at == std::string::npos ? -1 : static_cast<int32_t>(at));
 }
@@ -99,6 +101,7 @@ yxActionValue lastIndexOf(yxActionObject *thisObject, yxActionContext *context, 
     const std::string needle = popString(context);
     const yxStringObject *s = thisString(thisObject);
     if (!s) return yxActionValue_undefined();
+    yx_chargeWork(s->text.size() / STRING_BYTES_PER_OP);
     const size_t at = s->text.rfind(needle);
     return yxActionValue_integer(at == std::string::npos ? -1 : static_cast<int32_t>(at));
 }
@@ -188,6 +191,7 @@ yxActionValue split(yxActionObject *thisObject, yxActionContext *context, int na
             from = at + separator.size();
         }
     }
+    yx_chargeWork(static_cast<size_t>(count) + t.size() / STRING_BYTES_PER_OP);
     return yxActionValue_adoptObject(array);
 }
 

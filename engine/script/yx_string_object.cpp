@@ -34,6 +34,7 @@ yxActionObject *yxString_new(const std::string &text) {
     auto *s = new yxStringObject;
     s->kind = OBJECT_STRING;
     s->text = text;
+    yx_chargeWork(text.size() / STRING_BYTES_PER_OP);
     s->length = static_cast<int>(text.size());
     yxClassObject *proto = stringPrototype();
     yxActionObject_init(s, proto, proto);

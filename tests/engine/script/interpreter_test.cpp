@@ -668,6 +668,63 @@ TEST(FrameBudget, FramesThatGoToEachOtherStopAndTheNextCycleRunsAgain) {
     EXPECT_EQ(p.warningCount("actions skipped after too many ops in one frame!"), 2);
 }
 
+// Ops whose work grows with what the script made (walking a long array, copying a long string)
+// are charged that work: an endless loop over them ends after a few rounds instead of the tens
+// of thousands its op count allows (which took minutes in one frame).
+struct ChargedLoop {
+    const char *what;
+    ActionWriter setUp; // runs once
+    ActionWriter round; // runs in an endless loop with n++
+    const char *cutWarning;
+};
+
+std::vector<ChargedLoop> chargedLoops() {
+    ActionWriter longArray;
+    // a = new Array(1000000);
+    longArray.pushString("a").pushInt(1000000).pushInt(1).pushString("Array");
+    longArray.op(ACTION_NEWOBJECT).op(ACTION_SETVARIABLE);
+    ActionWriter toString; // a.toString();
+    toString.pushInt(0).pushString("a").op(ACTION_GETVARIABLE).pushString("toString");
+    toString.op(ACTION_CALLMETHOD).op(ACTION_POP);
+    ActionWriter longText; // s = "x"; twenty times: s = s + s;   (1 MiB)
+    longText.raw(setText("s", "x"));
+    for (int i = 0; i < 20; i++) {
+        longText.pushString("s").pushString("s").op(ACTION_GETVARIABLE);
+        longText.pushString("s").op(ACTION_GETVARIABLE).op(ACTION_ADD2).op(ACTION_SETVARIABLE);
+    }
+    ActionWriter append; // t = s + "y";
+    append.pushString("t").pushString("s").op(ACTION_GETVARIABLE).pushString("y");
+    append.op(ACTION_ADD2).op(ACTION_SETVARIABLE);
+    return {{"Array.toString of a million elements", longArray, toString,
+             "Array.toString cut to 1048576 bytes"},
+            {"a 1 MiB text made longer", longText, append,
+             "string of 1048577 bytes cut to 1048576 bytes"}};
+}
+
+TEST(FrameBudget, WorkInsideOpsIsChargedToTheRun) {
+    for (const ChargedLoop &c : chargedLoops()) {
+        SCOPED_TRACE(c.what);
+        // n = 0; set-up; L: round; n++; jump L        then, in the next block: trace(n);
+        ActionWriter loop;
+        loop.raw(c.round).pushString("n").pushString("n").op(ACTION_GETVARIABLE);
+        loop.op(ACTION_INCREMENT).op(ACTION_SETVARIABLE);
+        ActionWriter a;
+        a.pushString("n").pushInt(0).op(ACTION_SETVARIABLE).raw(c.setUp).raw(loop);
+        a.jump(static_cast<int16_t>(-static_cast<int>(loop.size()) - 5)).end();
+        SwfWriter blocks;
+        blocks.raw(doActionBlock(a)).raw(doActionBlock(traceVariable("n").end()));
+        blocks.raw(showFrameBlock());
+        ScriptPlayer p(scriptMovie(1, blocks));
+        p.cycle();
+        ASSERT_EQ(p.traces().size(), 1u);
+        const int rounds = std::stoi(p.traces()[0]);
+        EXPECT_GE(rounds, 1);
+        EXPECT_LT(rounds, 100); // uncharged: about 20,000 rounds
+        EXPECT_EQ(p.warningCount("action terminated after too many ops!"), 1);
+        EXPECT_EQ(p.warningCount(c.cutWarning), 1); // said once a frame, not once a round
+    }
+}
+
 TEST(FrameBudget, FrameCallsThatBranchStop) {
     // Frame 1, labelled "f": call("f"); call("f");   (each run starts two more)
     ActionWriter script;
