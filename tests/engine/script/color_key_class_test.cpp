@@ -207,27 +207,37 @@ TEST(KeyObject, ConstantsAndQueries) {
     }
 }
 
-// Listeners are held with one reference each; removal drops one entry and its reference.
-TEST(KeyObject, ListenersHoldReferences) {
+// The player's Key object with its two listener methods, called as a script would.
+class KeyListeners : public ::testing::Test {
+protected:
     ScriptState state;
     WarningLog log;
-    auto *key = dynamic_cast<yxKeyObject *>(state.player()->keyObject);
+    yxKeyObject *key = dynamic_cast<yxKeyObject *>(state.player()->keyObject);
+    ContextHolder context{state.player(), nullptr};
+
+    yxActionValue call(const char *method, const yxActionValue &argument) {
+        const yxActionValue fn = yxActionObject_getMember(nullptr, key, method);
+        return callNative(context.get(), fn, key, {argument});
+    }
+    yxActionValue add(const yxActionValue &listener) { return call("addListener", listener); }
+    yxActionValue remove(const yxActionValue &listener) { return call("removeListener", listener); }
+};
+
+// Listeners are held with one reference each; removal drops one entry and its reference.
+TEST_F(KeyListeners, HoldReferences) {
     ASSERT_NE(key, nullptr);
-    ContextHolder context(state.player(), nullptr);
-    const yxActionValue add = yxActionObject_getMember(nullptr, key, "addListener");
-    const yxActionValue remove = yxActionObject_getMember(nullptr, key, "removeListener");
     yxActionValue listener = yxActionValue_adoptObject(yxActionObject_new());
     yxActionValue other = yxActionValue_adoptObject(yxActionObject_new());
     yxActionObject *o = listener.object;
 
-    EXPECT_EQ(describe(callNative(context.get(), add, key, {listener})), "null");
-    callNative(context.get(), add, key, {listener});
-    callNative(context.get(), add, key, {I(5)}); // not an object: ignored
+    EXPECT_EQ(describe(add(listener)), "null");
+    add(listener);
+    add(I(5)); // not an object: ignored
     EXPECT_EQ(key->listeners, (std::vector<yxActionObject *>{o, o}));
     EXPECT_EQ(o->refcount, 3);
 
-    callNative(context.get(), remove, key, {other}); // not listed: nothing
-    callNative(context.get(), remove, key, {listener});
+    remove(other); // not listed: nothing
+    remove(listener);
     EXPECT_EQ(key->listeners, (std::vector<yxActionObject *>{o}));
     EXPECT_EQ(o->refcount, 2);
     // The last one stays listed: the script state's tear-down lets go of it.
@@ -236,26 +246,20 @@ TEST(KeyObject, ListenersHoldReferences) {
 
 // A script adding listeners in a loop stops at the longest list, with one warning; a removal
 // makes room again.
-TEST(KeyObject, ListenerListIsBounded) {
-    ScriptState state;
-    WarningLog log;
-    auto *key = dynamic_cast<yxKeyObject *>(state.player()->keyObject);
+TEST_F(KeyListeners, ListIsBounded) {
     ASSERT_NE(key, nullptr);
-    ContextHolder context(state.player(), nullptr);
-    const yxActionValue add = yxActionObject_getMember(nullptr, key, "addListener");
-    const yxActionValue remove = yxActionObject_getMember(nullptr, key, "removeListener");
     yxActionValue listener = yxActionValue_adoptObject(yxActionObject_new());
     for (size_t i = 0; i < MAX_KEY_LISTENERS + 10; i++)
-        callNative(context.get(), add, key, {listener});
+        add(listener);
     EXPECT_EQ(key->listeners.size(), MAX_KEY_LISTENERS);
     EXPECT_EQ(listener.object->refcount, static_cast<int>(MAX_KEY_LISTENERS) + 1);
     EXPECT_EQ(log.texts(),
               std::vector<std::string>{"Key.addListener refused: 65536 listeners already"});
 
-    callNative(context.get(), remove, key, {listener});
-    callNative(context.get(), add, key, {listener});
+    remove(listener);
+    add(listener);
     EXPECT_EQ(key->listeners.size(), MAX_KEY_LISTENERS);
-    callNative(context.get(), add, key, {listener});
+    add(listener);
     EXPECT_EQ(log.texts().size(), 2u);
 }
 
