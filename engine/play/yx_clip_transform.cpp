@@ -90,23 +90,31 @@ void yxMovieClip_setHeight(yxMovieClip *clip, double height) {
     yxMovieClip_setYScale(clip, height / h);
 }
 
-double yxMovieClip_getAlpha(const yxMovieClip *clip) { return clip->cxform.aMult / 255.0; }
+// Alpha is the colour transform's multiplier, 8.8 fixed point like every multiplier (256 is
+// 1.0): read and written on that scale, an untouched clip reads 1.0 (not 256/255) and a script
+// setting 1.0 gets the identity back. A change is drawn: the clip is marked changed.
+double yxMovieClip_getAlpha(const yxMovieClip *clip) { return clip->cxform.aMult / 256.0; }
 
 void yxMovieClip_setAlpha(yxMovieClip *clip, double alpha) {
     clip->clipFlags &= ~CLIP_FOLLOWS_TIMELINE;
-    const double v = std::rint(alpha * 255);
+    const double v = std::rint(alpha * 256);
     // Kept in the 16-bit field: out-of-range values wrap as a 16-bit store does.
     const long long bits = std::isfinite(v) && std::fabs(v) < 1e15 ? static_cast<long long>(v) : 0;
-    clip->cxform.aMult = static_cast<int16_t>(static_cast<uint16_t>(bits & 0xffff));
+    const int16_t aMult = static_cast<int16_t>(static_cast<uint16_t>(bits & 0xffff));
+    if (aMult == clip->cxform.aMult) return;
+    clip->cxform.aMult = aMult;
+    yxDrawable_markChanged(clip);
 }
 
 int yxMovieClip_getVisible(const yxMovieClip *clip) {
     return (clip->clipFlags & CLIP_VISIBLE) != 0;
 }
 
+// Showing or hiding a clip is drawn: the clip is marked changed, so its area (the old one when
+// it is hidden) is redrawn.
 void yxMovieClip_setVisible(yxMovieClip *clip, int visible) {
-    if (visible)
-        clip->clipFlags |= CLIP_VISIBLE;
-    else
-        clip->clipFlags &= ~CLIP_VISIBLE;
+    const int flags = visible ? clip->clipFlags | CLIP_VISIBLE : clip->clipFlags & ~CLIP_VISIBLE;
+    if (flags == clip->clipFlags) return;
+    clip->clipFlags = flags;
+    yxDrawable_markChanged(clip);
 }

@@ -9,6 +9,7 @@
 #include "yx_movieclip_object.h"
 #include "yx_player.h"
 #include "yx_timeline.h"
+#include "yx_update_list.h"
 
 #include <cmath>
 #include <cstdio>
@@ -27,12 +28,16 @@ namespace {
 // then the script rotation.
 yxMatrix drawingMatrix(const yxMovieClip *clip, yxMatrix parent) {
     yxMatrix r = yxMatrix_multiply(parent, clip->matrix);
-    r = yxMatrix_scaleAxes(r, yxMovieClip_fixedScale(clip->xScale), yxMovieClip_fixedScale(clip->yScale));
+    r = yxMatrix_scaleAxes(r, yxMovieClip_fixedScale(clip->xScale),
+                           yxMovieClip_fixedScale(clip->yScale));
     return yxMatrix_rotate(r, clip->rotation);
 }
 
 void clipUpdateBounds(yxDrawable *drawable, yxUpdateList *list, yxMatrix parent) {
     auto *clip = static_cast<yxMovieClip *>(drawable);
+    // A changed clip redraws where it was as well as where it is now (a hidden clip is nowhere
+    // now); the drawable update adds the new bounds.
+    if ((drawable->flags & DRAWABLE_CHANGED) && list) yxUpdateList_add(list, clip->bounds);
     yxMovieClip_updateTransform(clip);
     clip->clipFlags &= ~CLIP_FRAME_DONE;
     if ((clip->clipFlags & CLIP_VISIBLE) && clip->displayList) {
@@ -122,10 +127,11 @@ yxMovieClip *yxMovie_newLevelClip(yxPlayer *player, yxMovie *movie, int level) {
 }
 
 void yxMovieClip_updateTransform(yxMovieClip *clip) {
-    yxMatrix w = clip->parent ? yxMatrix_multiply(clip->parent->worldMatrix, clip->matrix)
-                              : clip->matrix;
+    yxMatrix w =
+        clip->parent ? yxMatrix_multiply(clip->parent->worldMatrix, clip->matrix) : clip->matrix;
     w = yxMatrix_rotate(w, clip->rotation);
-    w = yxMatrix_scaleAxes(w, yxMovieClip_fixedScale(clip->xScale), yxMovieClip_fixedScale(clip->yScale));
+    w = yxMatrix_scaleAxes(w, yxMovieClip_fixedScale(clip->xScale),
+                           yxMovieClip_fixedScale(clip->yScale));
     clip->worldMatrix = w;
     clip->inverseWorldMatrix = yxMatrix_invert(w);
 }

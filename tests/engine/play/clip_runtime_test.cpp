@@ -237,7 +237,9 @@ TEST(ClipTransform, AlphaAndVisibility) {
     yxMovieClip *clip = clipAt(p.root(), 1);
     yxMovieClip_setAlpha(clip, 0.5);
     EXPECT_EQ(clip->cxform.aMult, 128);
-    EXPECT_NEAR(yxMovieClip_getAlpha(clip), 128 / 255.0, 1e-9);
+    EXPECT_EQ(yxMovieClip_getAlpha(clip), 0.5); // 8.8 fixed point: 128 is one half
+    yxMovieClip_setAlpha(clip, 1.0);
+    EXPECT_EQ(clip->cxform.aMult, 256); // the identity again
     yxMovieClip_setVisible(clip, 0);
     EXPECT_EQ(yxMovieClip_getVisible(clip), 0);
     yxMovieClip_setVisible(clip, 1);

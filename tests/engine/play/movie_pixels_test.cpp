@@ -1,8 +1,12 @@
 // Small generated movies played through the player, with results known by construction: exact
 // pixels of a solid rectangle, gradient ramps, the rectangles a frame hands out, depth order,
-// a sprite playing inside the root, removal and fitting into a smaller image.
+// a sprite playing inside the root, removal, scripts changing a clip's alpha and visibility, and
+// fitting into a smaller image.
+#include "action_writer.h"
 #include "play_test_support.h"
 
+#include "yx_action.h"
+#include "yx_action_object.h"
 #include "yx_player.h"
 
 #include <gtest/gtest.h>
@@ -35,8 +39,8 @@ TEST(MoviePixels, SolidRectangleHasExactInteriorAndEdgePixels) {
     } edges[] = {{10, 20, 0.75}, {20, 10, 0.5}, {20, 30, 0.75}, {10, 10, 0.375}};
     for (const Edge &e : edges) {
         const uint32_t pixel = p.pixel(e.x, e.y);
-        SCOPED_TRACE(testing::Message() << "pixel " << e.x << "," << e.y << " = " << std::hex
-                                        << pixel);
+        SCOPED_TRACE(testing::Message()
+                     << "pixel " << e.x << "," << e.y << " = " << std::hex << pixel);
         // Red over white: red stays full, green and blue keep the uncovered share of white
         // (within the one step that compositing with 8-bit factors may lose).
         const double uncovered = 255 * (1 - e.coverage);
@@ -166,6 +170,60 @@ TEST(MoviePixels, RemovedObjectsLeaveTheBackground) {
     EXPECT_TRUE(covers(rects, 25, 5));
     EXPECT_EQ(p.pixel(5, 5), WHITE);
     EXPECT_EQ(p.pixel(25, 5), WHITE);
+}
+
+TEST(MoviePixels, ScriptAlphaAndVisibilityRedrawTheClip) {
+    // Clips a (red) and b (blue) hold one rectangle each; frame 2 runs
+    //     a._alpha = 50; b._visible = false;     and frame 3: b._visible = true;
+    // An untouched clip reads _alpha 100.
+    SwfWriter inner1, inner2;
+    inner1.raw(place(1, 1)).raw(showFrame());
+    inner2.raw(place(2, 1)).raw(showFrame());
+    SwfWriter blocks;
+    blocks.raw(background(0xFFFFFF)).raw(rectShape(1, 0, 0, px(10), px(10), RED));
+    blocks.raw(rectShape(2, px(20), 0, px(30), px(10), BLUE));
+    blocks.raw(sprite(3, 1, inner1)).raw(sprite(4, 1, inner2));
+    blocks.raw(placeNamed(3, 1, "a")).raw(placeNamed(4, 2, "b"));
+    ActionWriter readAlpha; // trace(a._alpha);
+    readAlpha.pushString("a").op(ACTION_GETVARIABLE).pushString("_alpha").op(ACTION_GETMEMBER);
+    readAlpha.op(ACTION_TRACE);
+    blocks.raw(doAction(readAlpha.bytes())).raw(showFrame());
+    ActionWriter change;
+    change.pushString("a").op(ACTION_GETVARIABLE).pushString("_alpha").pushInt(50);
+    change.op(ACTION_SETMEMBER);
+    change.pushString("b").op(ACTION_GETVARIABLE).pushString("_visible").pushBool(false);
+    change.op(ACTION_SETMEMBER);
+    blocks.raw(doAction(change.bytes())).raw(showFrame());
+    ActionWriter show;
+    show.pushString("b").op(ACTION_GETVARIABLE).pushString("_visible").pushBool(true);
+    show.op(ACTION_SETMEMBER);
+    blocks.raw(doAction(show.bytes())).raw(showFrame());
+    TestPlayer p(movie(40, 10, 3, blocks), 40, 10);
+    ASSERT_TRUE(p.prepared());
+    std::vector<std::string> traced;
+    yx_setTraceHandler(
+        p.player(),
+        [](const char *text, void *data) {
+            static_cast<std::vector<std::string> *>(data)->push_back(text);
+        },
+        &traced);
+    p.cycle();
+    EXPECT_EQ(traced, std::vector<std::string>{"100"});
+    EXPECT_EQ(p.pixel(5, 5), RED);
+    EXPECT_EQ(p.pixel(25, 5), BLUE);
+
+    const std::vector<yxRect> rects = p.cycle();
+    EXPECT_TRUE(covers(rects, 5, 5)) << "the half-transparent clip is redrawn";
+    EXPECT_TRUE(covers(rects, 25, 5)) << "the hidden clip's area is redrawn";
+    const uint32_t half = p.pixel(5, 5);
+    EXPECT_NE(half, RED);
+    EXPECT_NE(half, WHITE);
+    EXPECT_EQ(p.pixel(25, 5), WHITE);
+
+    const std::vector<yxRect> again = p.cycle();
+    EXPECT_TRUE(covers(again, 25, 5)) << "shown again";
+    EXPECT_EQ(p.pixel(25, 5), BLUE);
+    EXPECT_EQ(p.pixel(5, 5), half);
 }
 
 TEST(MoviePixels, LargeMovieIsFittedIntoTheTopLeftOfASmallImage) {

@@ -83,7 +83,7 @@ TEST_F(MenuClip, WritesByIndexConvertPixelsPercentagesAndDegrees) {
     // Alpha is the clip's factor as a percentage both ways.
     EXPECT_DOUBLE_EQ(yxActionValue_toNumber(get(PROPERTY_ALPHA)), yxMovieClip_getAlpha(clip) * 100);
     set(PROPERTY_ALPHA, I(50));
-    EXPECT_EQ(clip->cxform.aMult, 128); // rint(0.5 * 255)
+    EXPECT_EQ(clip->cxform.aMult, 128); // rint(0.5 * 256)
     EXPECT_DOUBLE_EQ(yxActionValue_toNumber(get(PROPERTY_ALPHA)), yxMovieClip_getAlpha(clip) * 100);
     set(PROPERTY_ROTATION, I(90));
     EXPECT_NEAR(clip->rotation, M_PI / 2, 1e-6);
