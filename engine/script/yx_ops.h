@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+struct yxMovie;
 struct yxMovieClip;
 struct yxPlayer;
 
@@ -43,10 +44,16 @@ bool yx_isClipObject(const yxActionObject *object);
 // The clip of such an object, while it has one; null otherwise.
 yxMovieClip *yx_strictClip(const yxActionObject *object);
 
+// The frame index a script's frame text names: digits are a frame number counted from 1, as in
+// gotoAndPlay(5) (so "5" is index 4, "0" is -1, out of range); anything else is a label, -1
+// when the movie has none of that name.
+int yx_scriptFrameIndex(const yxMovie *movie, const std::string &frame);
 // Goes to a frame of the object's clip by label or number; a text "path:label" names the clip
-// by a path from the context's target. Then plays (play set) or stops.
+// by a path from the context's target. Then plays (play set) or stops. The number form is a
+// frame number from 1 (numbersFromOne, GotoFrame2) or the movie's own frame lookup (GoToLabel:
+// the label text as written, digits read as an index).
 void yx_gotoLabel(yxActionContext *context, yxActionObject *object, const std::string &text,
-                  int play);
-// Runs the actions of the frame (a label or number, "path:frame" for another clip) at once on
-// that clip's object.
+                  int play, bool numbersFromOne);
+// Runs the actions of the frame (a label or a number from 1, "path:frame" for another clip) at
+// once on that clip's object.
 void yx_callFrame(yxActionContext *context, const std::string &text);

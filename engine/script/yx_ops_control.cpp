@@ -11,6 +11,8 @@
 #include "yx_player.h"
 #include "yx_timeline.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -89,7 +91,7 @@ void opWaitForFrame(yxPlayer *, yxActionContext **current, const yxActionOp &op)
 
 void opGotoLabel(yxPlayer *, yxActionContext **current, const yxActionOp &op) {
     yxActionContext *context = *current;
-    yx_gotoLabel(context, context->target, op.name.value_or(""), 0);
+    yx_gotoLabel(context, context->target, op.name.value_or(""), 0, false);
 }
 
 void opGotoFrame2(yxPlayer *, yxActionContext **current, const yxActionOp &op) {
@@ -97,7 +99,7 @@ void opGotoFrame2(yxPlayer *, yxActionContext **current, const yxActionOp &op) {
     yxActionValue a = yx_pop(context);
     if (a.type == VALUE_NULL) return;
     const std::string text = yxActionValue_takeString(context, a);
-    yx_gotoLabel(context, context->target, text, op.byteArg != 0);
+    yx_gotoLabel(context, context->target, text, op.byteArg != 0, true);
 }
 
 void opCall(yxPlayer *, yxActionContext **current, const yxActionOp &) {
@@ -293,13 +295,24 @@ yxMovieClip *yx_strictClip(const yxActionObject *object) {
     return yx_isClipObject(object) ? yxMovieClipObject_getClip(object) : nullptr;
 }
 
+int yx_scriptFrameIndex(const yxMovie *movie, const std::string &frame) {
+    const bool number = !frame.empty() && std::all_of(frame.begin(), frame.end(),
+                                                      [](char c) { return c >= '0' && c <= '9'; });
+    if (!number) return movie ? yxMovie_findFrame(movie, frame.c_str()) : -1;
+    // Digits beyond any frame count stay out of range instead of overflowing.
+    return frame.size() > 9 ? INT32_MAX : std::atoi(frame.c_str()) - 1;
+}
+
 void yx_gotoLabel(yxActionContext *context, yxActionObject *object, const std::string &text,
-                  int play) {
+                  int play, bool numbersFromOne) {
     std::string label;
     yxHeldObject owner(frameOwner(context, object, text, &label));
     yxMovieClip *clip = yxMovieClipObject_getClip(owner.object);
     if (!clip) return;
-    yxMovieClip_gotoLabel(context->player, clip, label.c_str());
+    if (numbersFromOne)
+        yxMovieClip_gotoFrame(context->player, clip, yx_scriptFrameIndex(clip->movie, label));
+    else
+        yxMovieClip_gotoLabel(context->player, clip, label.c_str());
     if (play)
         yxMovieClip_play(context->player, clip);
     else
@@ -311,8 +324,8 @@ void yx_callFrame(yxActionContext *context, const std::string &text) {
     yxHeldObject owner(frameOwner(context, context->target, text, &frameText));
     yxMovieClip *clip = yxMovieClipObject_getClip(owner.object);
     if (!clip || !clip->movie) return;
-    const int frame = yxMovie_findFrame(clip->movie, frameText);
-    if (frame == -1) {
+    const int frame = yx_scriptFrameIndex(clip->movie, frameText);
+    if (frame < 0) {
         yx_warning("Couldn't find frame named '%s'", frameText.c_str());
         return;
     }

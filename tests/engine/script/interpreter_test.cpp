@@ -648,11 +648,10 @@ TEST(NestedRuns, AreBoundedAndTheInnermostCallerGetsNull) {
 // --- The frame's allowance -------------------------------------------------------------------
 
 TEST(FrameBudget, FramesThatGoToEachOtherStopAndTheNextCycleRunsAgain) {
-    // Frame 1: trace("one"); gotoAndPlay("1");   Frame 2: trace("two"); gotoAndPlay("0");
-    // (frame numbers counted from 0) Each goto queues the other frame's script in the same
-    // action run, without end.
-    ActionWriter one = traceText("one").pushString("1").gotoFrame2(true).end();
-    ActionWriter two = traceText("two").pushString("0").gotoFrame2(true).end();
+    // Frame 1: trace("one"); gotoAndPlay("2");   Frame 2: trace("two"); gotoAndPlay("1");
+    // Each goto queues the other frame's script in the same action run, without end.
+    ActionWriter one = traceText("one").pushString("2").gotoFrame2(true).end();
+    ActionWriter two = traceText("two").pushString("1").gotoFrame2(true).end();
     SwfWriter blocks;
     blocks.raw(doActionBlock(one)).raw(showFrameBlock());
     blocks.raw(doActionBlock(two)).raw(showFrameBlock());

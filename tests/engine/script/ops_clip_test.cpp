@@ -80,24 +80,27 @@ TEST(FrameOps, PlayStopNextAndPrevFrameActOnTheTarget) {
     }
 }
 
-// Frame 1: call("sub"); trace("after call"); call("nope"); gotoAndStop("end");
+// Frame 1: call("sub"); trace("after call"); call("nope"); call("2"); gotoAndStop("end");
 // frame 2 ("sub"): trace("called");  frame 3 ("end"): trace("end");
 TEST(FrameOps, CallRunsAFramesActionsAtOnceAndGoToLabelGoesThere) {
     ActionWriter first;
     first.pushString("sub").op(ACTION_CALL, {}).raw(traceText("after call"));
     first.pushString("nope").op(ACTION_CALL, {});
+    first.pushString("2").op(ACTION_CALL, {}); // frame numbers count from 1: "sub" again
     first.gotoLabel("end").end();
     ScriptPlayer p(framesMovie({first, traceText("called").end(), traceText("end").end()},
                                {"", "sub", "end"}));
     ASSERT_TRUE(p.prepared());
     p.cycle(3);
-    EXPECT_EQ(p.traces(), (Strings{"called", "after call", "end"}));
+    EXPECT_EQ(p.traces(), (Strings{"called", "after call", "called", "end"}));
     EXPECT_EQ(p.warningCount("Couldn't find frame named 'nope'"), 1);
     EXPECT_EQ(rootClip(p)->currentFrame, 2);
     EXPECT_TRUE(stopped(rootClip(p)));
 }
 
-// gotoAndPlay / gotoAndStop of a text "menu:2" (GotoFrame2), and of null (nothing happens).
+// gotoAndPlay / gotoAndStop (GotoFrame2) of a text "menu:3", of a number inside
+// tellTarget("menu"), of "menu:0" and of null (nothing happens). Numbers count frames from 1,
+// as the literal form gotoAndStop(3) does (GotoFrame 2).
 TEST(FrameOps, GotoFrame2NamesAClipByItsPath) {
     const struct {
         const char *what;
@@ -105,8 +108,13 @@ TEST(FrameOps, GotoFrame2NamesAClipByItsPath) {
         int frame;
         bool stopped;
     } cases[] = {
-        {"stop", ActionWriter().pushString("menu:2").gotoFrame2(false).end(), 2, true},
-        {"play", ActionWriter().pushString("menu:2").gotoFrame2(true).end(), 2, false},
+        {"stop", ActionWriter().pushString("menu:3").gotoFrame2(false).end(), 2, true},
+        {"play", ActionWriter().pushString("menu:3").gotoFrame2(true).end(), 2, false},
+        {"number",
+         ActionWriter().setTarget("menu").pushInt(2).gotoFrame2(false).setTarget("").end(), 1,
+         true},
+        {"frame 0 is out of range: the first frame",
+         ActionWriter().pushString("menu:0").gotoFrame2(false).end(), 0, true},
         {"null", ActionWriter().pushNull().gotoFrame2(false).end(), 0, false},
     };
     for (const auto &c : cases) {
