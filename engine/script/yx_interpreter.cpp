@@ -64,7 +64,14 @@ void callNative(yxFunctionObject *fn, yxActionObject *thisObj, yxActionContext *
 void callScript(yxFunctionObject *fn, yxActionObject *thisObj, yxActionContext **current,
                 yxActionObject *superObj, int nargs, int isConstructor, const char *name) {
     yxActionContext *caller = *current;
+    if (caller->depth >= MAX_CALL_DEPTH) {
+        yx_refuseNestedRun(caller->player);
+        dropValues(caller, caller->stack.size() - static_cast<size_t>(nargs));
+        yx_push(caller, yxActionValue_null());
+        return;
+    }
     yxActionContext *callee = yxActionContext_new(caller->player, thisObj);
+    callee->depth = caller->depth + 1;
     yxActionContext_setAction(callee, fn->body);
     callee->parent = caller;
     yxActionContext_setSuperObject(callee, superObj);
@@ -220,9 +227,14 @@ void yx_enterWith(yxActionContext **current, const yxActionValue &value, int n) 
     const int end = static_cast<int>(std::min<int64_t>(wanted, limitOf(context)));
     // The enclosing context goes on after the body, whether or not the body runs.
     context->pc = end > start ? end : start;
+    if (context->depth >= MAX_CALL_DEPTH) {
+        yx_refuseNestedRun(context->player);
+        return; // the body is skipped
+    }
     yxActionObject *object = yxActionValue_asObject(value);
     if (!object) return;
     yxActionContext *body = yxActionContext_new(context->player, object);
+    body->depth = context->depth + 1;
     yxActionObject_release(object);
     body->parent = context;
     body->action = context->action;

@@ -20,6 +20,10 @@ constexpr int RUN_BUDGET = 200000;
 constexpr int64_t FRAME_BUDGET = 5LL * RUN_BUDGET;
 // Run loops that may be nested (native code running scripts running native code ...).
 constexpr int MAX_NESTED_RUNS = 32;
+// Contexts that may be open above a run's own: script calls and with bodies. Deeper calls are
+// refused like nested runs. Each level's locals sit in its target's table, so endless recursion
+// made every name lookup walk tens of thousands of entries (seconds a frame).
+constexpr int MAX_CALL_DEPTH = 256;
 // Values one context's stack may hold; pushes beyond it are dropped with a warning.
 constexpr int MAX_STACK = 1 << 20;
 
@@ -44,6 +48,7 @@ struct yxActionContext {
     int isConstructorCall = 0;
     std::string name;  // debug name
     int withDepth = 0; // above 0 exactly for with bodies
+    int depth = 0;     // calls and with bodies between this context and its run's own
     int skipCount = 0;
 };
 

@@ -645,6 +645,32 @@ TEST(NestedRuns, AreBoundedAndTheInnermostCallerGetsNull) {
     EXPECT_EQ(p.player()->runDepth, 0);
 }
 
+// Endless recursion stops at MAX_CALL_DEPTH open calls; the refused call gives null and the
+// levels return normally, so the run goes on after the first call.
+//     function f() { n++; f(); with (o) { m++; } }   (with bodies count as levels too)
+//     o = new Object(); n = 0; f(); trace(n); trace("after");
+TEST(NestedCalls, AreBoundedAndTheRunGoesOn) {
+    ActionWriter withBody;
+    withBody.pushString("m").pushString("m").op(ACTION_GETVARIABLE).op(ACTION_INCREMENT);
+    withBody.op(ACTION_SETVARIABLE);
+    ActionWriter body;
+    body.pushString("n").pushString("n").op(ACTION_GETVARIABLE).op(ACTION_INCREMENT);
+    body.op(ACTION_SETVARIABLE);
+    body.pushInt(0).pushString("f").op(ACTION_CALLFUNCTION).op(ACTION_POP);
+    body.pushString("o").op(ACTION_GETVARIABLE).with(static_cast<uint16_t>(withBody.size()));
+    body.raw(withBody);
+    ActionWriter a;
+    a.defineFunction("f", {}, body).raw(newObject("o"));
+    a.pushString("n").pushInt(0).op(ACTION_SETVARIABLE);
+    a.pushInt(0).pushString("f").op(ACTION_CALLFUNCTION).op(ACTION_POP);
+    a.raw(traceVariable("n")).raw(traceText("after")).end();
+    ScriptPlayer p(scriptMovie(a));
+    p.cycle();
+    EXPECT_EQ(p.traces(), (Traces{std::to_string(MAX_CALL_DEPTH), "after"}));
+    EXPECT_EQ(p.warningCount("script calls nested too deeply"), 1);
+    EXPECT_EQ(p.warningCount("action terminated after too many ops!"), 0);
+}
+
 // --- The frame's allowance -------------------------------------------------------------------
 
 TEST(FrameBudget, FramesThatGoToEachOtherStopAndTheNextCycleRunsAgain) {
