@@ -73,6 +73,11 @@ yxActionValue yx_pop(yxActionContext *context) {
     return top;
 }
 
+void yx_dropArguments(yxActionContext *context, int n) {
+    for (int i = 0; i < n; i++)
+        yx_pop(context);
+}
+
 yxActionValue yx_peek(yxActionContext *context) {
     if (!context || context->stack.empty()) {
         yx_warning("peeking at empty stack!");

@@ -21,18 +21,13 @@ namespace {
 // selected with yx_useActionGlobals.
 std::vector<yxActionHeap *> liveHeaps;
 
-void dropArguments(yxActionContext *context, int n) {
-    for (int i = 0; i < n; i++)
-        yx_pop(context);
-}
-
 yxActionValue objectConstructor(yxActionObject *, yxActionContext *context, int nargs) {
-    dropArguments(context, nargs);
+    yx_dropArguments(context, nargs);
     return yxActionValue_adoptObject(yxActionObject_new());
 }
 
 yxActionValue notImplemented(yxActionContext *context, int nargs, const char *message) {
-    dropArguments(context, nargs);
+    yx_dropArguments(context, nargs);
     yx_warning("%s", message);
     return yxActionValue_null();
 }
@@ -61,7 +56,7 @@ yxActionValue registerClass(yxActionObject *, yxActionContext *context, int) {
 
 // Natives that take their arguments and give null: Function(), call, apply.
 yxActionValue returnNull(yxActionObject *, yxActionContext *context, int nargs) {
-    dropArguments(context, nargs);
+    yx_dropArguments(context, nargs);
     return yxActionValue_null();
 }
 

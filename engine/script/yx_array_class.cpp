@@ -10,11 +10,6 @@
 
 namespace {
 
-void dropArguments(yxActionContext *context, int n) {
-    for (int i = 0; i < n; i++)
-        yx_pop(context);
-}
-
 // `this` as an Array object, or null when it is no instance of the class or is not an array.
 yxArrayObject *thisArray(yxActionObject *thisObject) {
     yxClassObject *proto = yx_arrayPrototype();
@@ -39,7 +34,7 @@ yxActionValue push(yxActionObject *thisObject, yxActionContext *context, int nar
 
 // pop(): removes the last element; the length stays (an empty array is left as it is); null.
 yxActionValue pop(yxActionObject *thisObject, yxActionContext *context, int nargs) {
-    dropArguments(context, nargs);
+    yx_dropArguments(context, nargs);
     yxArrayObject *array = thisArray(thisObject);
     if (!array) return yxActionValue_undefined();
     if (array->length > 0) yxArray_remove(array, array->length - 1);
@@ -82,12 +77,12 @@ yxActionValue toString(yxActionObject *thisObject, yxActionContext *context, int
 
 // The natives without behaviour: their arguments go, the result is null.
 yxActionValue takingOne(yxActionObject *, yxActionContext *context, int) {
-    dropArguments(context, 1);
+    yx_dropArguments(context, 1);
     return yxActionValue_null();
 }
 
 yxActionValue takingAll(yxActionObject *, yxActionContext *context, int nargs) {
-    dropArguments(context, nargs);
+    yx_dropArguments(context, nargs);
     return yxActionValue_null();
 }
 

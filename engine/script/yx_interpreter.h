@@ -67,6 +67,8 @@ void yxActionContext_pop(yxActionContext **current);
 void yx_push(yxActionContext *context, yxActionValue value);
 yxActionValue yx_pop(yxActionContext *context);  // "blown stack!" and null when empty
 yxActionValue yx_peek(yxActionContext *context); // a copy of the top, or "peeking at empty stack!"
+// Pops and drops n values (n below 1: none); natives use it for arguments they do not read.
+void yx_dropArguments(yxActionContext *context, int n);
 
 // Runs each block of the chain in one top-level context for target.
 void yx_runActions(yxPlayer *player, const std::vector<yxActionRef> &chain, yxActionObject *target);

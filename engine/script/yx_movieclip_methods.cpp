@@ -28,23 +28,6 @@ bool isMovieClip(const yxActionObject *object) {
 
 yxPlayer *playerOf(yxActionContext *context) { return context ? context->player : nullptr; }
 
-// Script pixels to render units: floor(v * 1024 + 0.5), held in the 32-bit range (NaN gives 0).
-int32_t pixelsToUnits(double pixels) {
-    const double v = std::floor(pixels * 1024.0 + 0.5);
-    if (!(v == v)) return 0;
-    if (v >= 2147483647.0) return INT32_MAX;
-    if (v <= -2147483648.0) return INT32_MIN;
-    return static_cast<int32_t>(v);
-}
-
-double unitsToPixels(int32_t units) { return units / 1024.0; }
-
-// Pops the n arguments a method does not use (n below 1: none).
-void dropArguments(yxActionContext *context, int n) {
-    for (int i = 0; i < n; i++)
-        yx_pop(context);
-}
-
 yxActionValue getBounds(yxActionObject *thisObject, yxActionContext *, int) {
     if (!isMovieClip(thisObject)) return yxActionValue_undefined();
     const yxMovieClip *clip = yxMovieClipObject_getClip(thisObject);
@@ -60,7 +43,8 @@ yxActionValue getBounds(yxActionObject *thisObject, yxActionContext *, int) {
         {"yMax", clip->bounds.yMax},
     };
     for (const auto &m : members)
-        yxPropertyTable_set(&box->properties, m.name, yxActionValue_double(unitsToPixels(m.units)));
+        yxPropertyTable_set(&box->properties, m.name,
+                            yxActionValue_double(yx_unitsToPixels(m.units)));
     return yxActionValue_adoptObject(box);
 }
 
@@ -91,14 +75,14 @@ void constructAttached(yxPlayer *player, yxFunctionObject *fn, yxActionObject *o
 // attachMovie(id, name, depth[, init]).
 yxActionValue attachMovie(yxActionObject *thisObject, yxActionContext *context, int nargs) {
     if (nargs < 3) {
-        dropArguments(context, nargs);
+        yx_dropArguments(context, nargs);
         return yxActionValue_null();
     }
     yxActionValue id = yx_pop(context);
     yxActionValue name = yx_pop(context);
     const yxActionValue depth = yx_pop(context);
     const yxActionValue init = nargs >= 4 ? yx_pop(context) : yxActionValue_undefined();
-    dropArguments(context, nargs - 4);
+    yx_dropArguments(context, nargs - 4);
     if (!isMovieClip(thisObject)) return yxActionValue_null();
     yxMovieClip *clip = yxMovieClipObject_getClip(thisObject);
     yxPlayer *player = playerOf(context);
@@ -146,7 +130,7 @@ yxActionValue removeMovieClip(yxActionObject *, yxActionContext *, int) {
 }
 
 yxActionValue unloadMovie(yxActionObject *, yxActionContext *context, int) {
-    dropArguments(context, 2);
+    yx_dropArguments(context, 2);
     yx_warning("unloadMovie not implemented");
     return yxActionValue_null();
 }
@@ -161,11 +145,11 @@ yxActionValue startDrag(yxActionObject *thisObject, yxActionContext *context, in
         const double top = yxActionValue_toNumber(yx_pop(context));
         const double right = yxActionValue_toNumber(yx_pop(context));
         const double bottom = yxActionValue_toNumber(yx_pop(context));
-        limits = {pixelsToUnits(left), pixelsToUnits(right), pixelsToUnits(top),
-                  pixelsToUnits(bottom)};
+        limits = {yx_pixelsToUnits(left), yx_pixelsToUnits(right), yx_pixelsToUnits(top),
+                  yx_pixelsToUnits(bottom)};
         used = 5;
     }
-    dropArguments(context, nargs - used);
+    yx_dropArguments(context, nargs - used);
     if (!isMovieClip(thisObject)) return yxActionValue_null();
     yxMovieClip *clip = yxMovieClipObject_getClip(thisObject);
     if (!clip) return yxActionValue_null();
@@ -189,11 +173,11 @@ yxActionValue convertPoint(yxActionObject *thisObject, yxActionContext *context,
     const yxProperty *px = yxPropertyTable_lookup(&object->properties, "x");
     const yxProperty *py = yxPropertyTable_lookup(&object->properties, "y");
     if (!px || !py) return yxActionValue_null();
-    int32_t x = pixelsToUnits(yxActionValue_toNumber(px->value));
-    int32_t y = pixelsToUnits(yxActionValue_toNumber(py->value));
+    int32_t x = yx_pixelsToUnits(yxActionValue_toNumber(px->value));
+    int32_t y = yx_pixelsToUnits(yxActionValue_toNumber(py->value));
     Convert(clip, &x, &y);
-    yxActionObject_setMember(context, object, "x", yxActionValue_double(unitsToPixels(x)));
-    yxActionObject_setMember(context, object, "y", yxActionValue_double(unitsToPixels(y)));
+    yxActionObject_setMember(context, object, "x", yxActionValue_double(yx_unitsToPixels(x)));
+    yxActionObject_setMember(context, object, "y", yxActionValue_double(yx_unitsToPixels(y)));
     return yxActionValue_null();
 }
 
@@ -212,12 +196,12 @@ yxActionValue hitTest(yxActionObject *thisObject, yxActionContext *context, int 
     const yxActionValue xValue = yx_pop(context);
     const yxActionValue yValue = yx_pop(context);
     const bool shape = nargs >= 3 && yxActionValue_toBoolean(yx_pop(context));
-    dropArguments(context, nargs - 3);
+    yx_dropArguments(context, nargs - 3);
     if (!isMovieClip(thisObject)) return yxActionValue_undefined();
     const yxMovieClip *clip = yxMovieClipObject_getClip(thisObject);
     if (!clip) return yxActionValue_boolean(0);
-    int32_t x = pixelsToUnits(yxActionValue_toNumber(xValue));
-    int32_t y = pixelsToUnits(yxActionValue_toNumber(yValue));
+    int32_t x = yx_pixelsToUnits(yxActionValue_toNumber(xValue));
+    int32_t y = yx_pixelsToUnits(yxActionValue_toNumber(yValue));
     yxMovieClip_localToGlobal(clip, &x, &y);
     const bool hit =
         shape ? yxDrawable_hitTest(clip, x, y) != 0 : yxRect_containsPoint(clip->bounds, x, y);

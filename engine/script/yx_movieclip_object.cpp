@@ -38,18 +38,6 @@ const yxMovieClipObject *clipObject(const yxActionObject *object) {
                : nullptr;
 }
 
-// Script pixels to render units: floor(v * 1024 + 0.5), held in the 32-bit range (NaN gives
-// 0, as for every script number made an integer).
-int32_t pixelsToUnits(double pixels) {
-    const double v = std::floor(pixels * 1024.0 + 0.5);
-    if (!(v == v)) return 0;
-    if (v >= 2147483647.0) return INT32_MAX;
-    if (v <= -2147483648.0) return INT32_MIN;
-    return static_cast<int32_t>(v);
-}
-
-double unitsToPixels(double units) { return units / 1024.0; }
-
 yxActionValue objectOfClip(const yxMovieClip *clip) {
     return clip && clip->object ? yxActionValue_object(clip->object) : yxActionValue_null();
 }
@@ -305,9 +293,9 @@ yxActionValue yxMovieClipObject_getProperty(yxPlayer *player, yxActionObject *ob
     if (!clip) return yxActionValue_undefined();
     switch (index) {
     case PROPERTY_X:
-        return yxActionValue_double(unitsToPixels(yxMovieClip_getX(clip)));
+        return yxActionValue_double(yx_unitsToPixels(yxMovieClip_getX(clip)));
     case PROPERTY_Y:
-        return yxActionValue_double(unitsToPixels(yxMovieClip_getY(clip)));
+        return yxActionValue_double(yx_unitsToPixels(yxMovieClip_getY(clip)));
     case PROPERTY_XSCALE:
         return yxActionValue_double(yxMovieClip_getXScale(clip) * 100);
     case PROPERTY_YSCALE:
@@ -321,9 +309,9 @@ yxActionValue yxMovieClipObject_getProperty(yxPlayer *player, yxActionObject *ob
     case PROPERTY_VISIBLE:
         return yxActionValue_boolean(yxMovieClip_getVisible(clip));
     case PROPERTY_WIDTH:
-        return yxActionValue_double(unitsToPixels(yxMovieClip_getWidth(clip)));
+        return yxActionValue_double(yx_unitsToPixels(yxMovieClip_getWidth(clip)));
     case PROPERTY_HEIGHT:
-        return yxActionValue_double(unitsToPixels(yxMovieClip_getHeight(clip)));
+        return yxActionValue_double(yx_unitsToPixels(yxMovieClip_getHeight(clip)));
     case PROPERTY_ROTATION:
         return yxActionValue_double(yxMovieClip_getRotation(clip) * 180 / PI);
     case PROPERTY_FRAMESLOADED:
@@ -355,10 +343,10 @@ void yxMovieClipObject_setProperty(yxActionObject *object, int index, const yxAc
     if (!clip) return;
     switch (index) {
     case PROPERTY_X:
-        yxMovieClip_setX(clip, pixelsToUnits(yxActionValue_toNumber(value)));
+        yxMovieClip_setX(clip, yx_pixelsToUnits(yxActionValue_toNumber(value)));
         break;
     case PROPERTY_Y:
-        yxMovieClip_setY(clip, pixelsToUnits(yxActionValue_toNumber(value)));
+        yxMovieClip_setY(clip, yx_pixelsToUnits(yxActionValue_toNumber(value)));
         break;
     case PROPERTY_XSCALE:
         yxMovieClip_setXScale(clip, yxActionValue_toNumber(value) / 100);
@@ -373,10 +361,10 @@ void yxMovieClipObject_setProperty(yxActionObject *object, int index, const yxAc
         yxMovieClip_setVisible(clip, yxActionValue_toBoolean(value));
         break;
     case PROPERTY_WIDTH:
-        yxMovieClip_setWidth(clip, pixelsToUnits(yxActionValue_toNumber(value)));
+        yxMovieClip_setWidth(clip, yx_pixelsToUnits(yxActionValue_toNumber(value)));
         break;
     case PROPERTY_HEIGHT:
-        yxMovieClip_setHeight(clip, pixelsToUnits(yxActionValue_toNumber(value)));
+        yxMovieClip_setHeight(clip, yx_pixelsToUnits(yxActionValue_toNumber(value)));
         break;
     case PROPERTY_ROTATION:
         yxMovieClip_setRotation(clip, yxActionValue_toNumber(value) * PI / 180);
@@ -469,3 +457,13 @@ void yx_releaseActionMovieClip(yxPlayer *player, yxMovieClip *clip) {
     if (player && player->dragTarget == clip) yxPlayer_stopDrag(player);
     yxActionObject_release(object);
 }
+
+int32_t yx_pixelsToUnits(double pixels) {
+    const double v = std::floor(pixels * 1024.0 + 0.5);
+    if (!(v == v)) return 0;
+    if (v >= 2147483647.0) return INT32_MAX;
+    if (v <= -2147483648.0) return INT32_MIN;
+    return static_cast<int32_t>(v);
+}
+
+double yx_unitsToPixels(double units) { return units / 1024.0; }

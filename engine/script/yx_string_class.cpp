@@ -14,11 +14,6 @@
 
 namespace {
 
-void dropArguments(yxActionContext *context, int n) {
-    for (int i = 0; i < n; i++)
-        yx_pop(context);
-}
-
 const yxStringObject *thisString(yxActionObject *thisObject) {
     yxClassObject *proto = yx_stringPrototype();
     if (!proto || !yxActionObject_isInstance(thisObject, proto)) return nullptr;
@@ -119,7 +114,7 @@ yxActionValue slice(yxActionObject *thisObject, yxActionContext *context, int na
         if (end < 0) end += n;
         end = std::min(end, n);
     }
-    dropArguments(context, nargs - 2);
+    yx_dropArguments(context, nargs - 2);
     if (!s) return yxActionValue_undefined();
     if (end > 0 && start < end) return bytes(s->text, start, end);
     return yxActionValue_null();
@@ -133,7 +128,7 @@ yxActionValue substr(yxActionObject *thisObject, yxActionContext *context, int n
     const int64_t n = s ? static_cast<int64_t>(s->text.size()) : 0;
     const int64_t start = fromEnd(popInteger(context), n);
     const int64_t count = nargs > 1 ? popInteger(context) : n - start;
-    dropArguments(context, nargs - 2);
+    yx_dropArguments(context, nargs - 2);
     if (!s) return yxActionValue_undefined();
     if (count > 0 && start < n) return bytes(s->text, start, std::min(n, start + count));
     return yxActionValue_null();
@@ -147,7 +142,7 @@ yxActionValue substring(yxActionObject *thisObject, yxActionContext *context, in
     const int64_t n = s ? static_cast<int64_t>(s->text.size()) : 0;
     int64_t start = std::clamp<int64_t>(popInteger(context), 0, n);
     int64_t end = nargs > 1 ? std::clamp<int64_t>(popInteger(context), 0, n) : n;
-    dropArguments(context, nargs - 2);
+    yx_dropArguments(context, nargs - 2);
     if (!s) return yxActionValue_undefined();
     if (start >= end) std::swap(start, end);
     return bytes(s->text, start, end);
@@ -161,7 +156,7 @@ yxActionValue substring(yxActionObject *thisObject, yxActionContext *context, in
 yxActionValue split(yxActionObject *thisObject, yxActionContext *context, int nargs) {
     const yxStringObject *s = thisString(thisObject);
     const std::string separator = nargs > 0 ? popString(context) : std::string(",");
-    dropArguments(context, nargs - 1);
+    yx_dropArguments(context, nargs - 1);
     if (!s) return yxActionValue_undefined();
     const std::string &t = s->text;
     yxArrayObject *array = yxArray_new(0);
@@ -197,7 +192,7 @@ yxActionValue split(yxActionObject *thisObject, yxActionContext *context, int na
 
 // toLowerCase(), toUpperCase(): ASCII letters changed, every other byte kept.
 yxActionValue changeCase(yxActionObject *thisObject, yxActionContext *context, bool upper) {
-    dropArguments(context, 1);
+    yx_dropArguments(context, 1);
     const yxStringObject *s = thisString(thisObject);
     if (!s) return yxActionValue_undefined();
     std::string text = s->text;
