@@ -11,7 +11,7 @@ FUZZ_SECONDS ?= 60
 # What `make run` plays; FILE=path plays another file (relative paths are taken from here).
 FILE ?= media/sample.mp4
 
-.PHONY: all deps build asan run test bench conformance fuzz fuzz-run clean
+.PHONY: all deps build asan run test bench conformance fuzz fuzz-run format format-check clean
 
 all: build
 
@@ -35,9 +35,10 @@ run: build
 	@f='$(FILE)'; case "$$f" in /*|media/sample.mp4) ;; *) f="$$(pwd)/$$f";; esac; \
 	    cd $(BUILD_DIR) && ./tansy-player "$$f"
 
-# Both trees' tests run even when the first fails; the target fails if either did.
+# Both trees' tests and the format check run even when one fails; the target fails if any did.
 test: build asan
 	@status=0; \
+	scripts/check-format.sh || status=1; \
 	(cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)) || status=1; \
 	echo "== sanitizer build ($(ASAN_DIR))"; \
 	(cd $(ASAN_DIR) && ctest --output-on-failure -j $(JOBS)) || status=1; \
@@ -62,6 +63,13 @@ fuzz: deps
 
 fuzz-run: fuzz
 	fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+# The C++ sources follow .clang-format: `make format` applies it, `make test` checks it.
+format: deps
+	scripts/check-format.sh --fix
+
+format-check: deps
+	scripts/check-format.sh
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)

@@ -37,11 +37,9 @@ void QRender::frame_notified() {
     frame_signal::drain();
     // Every view watches the one notification pipe; frames go to the view constructed last.
     QRender *view = frame_view;
-    if (!view || !frame_pixmap)
-        return;
+    if (!view || !frame_pixmap) return;
     FrameSlot *slot = take_frame();
-    if (!slot)
-        return; // a notification without a ready frame is ignored
+    if (!slot) return; // a notification without a ready frame is ignored
     const size_t n = frame_copy_size(slot, static_cast<size_t>(frame_pixmap->byteCount()));
     std::memcpy(frame_pixmap->bits(), slot->data, n);
     release_frame(slot);

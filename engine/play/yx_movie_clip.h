@@ -32,7 +32,7 @@ struct yxMovieClip : yxDrawable {
     yxMovie *movie = nullptr; // the sprite or root movie definition; not owned
     int currentFrame = 0;     // 0-based
     int clipFlags = CLIP_ACTIVE | CLIP_VISIBLE | CLIP_FOLLOWS_TIMELINE;
-    float xScale = 1.0f;   // script scale factors
+    float xScale = 1.0f; // script scale factors
     float yScale = 1.0f;
     float rotation = 0.0f; // script rotation, radians
     yxMatrix worldMatrix = {0, 0, 0, 0, 0, 0};
@@ -105,8 +105,7 @@ void yxMovieClip_stop(yxMovieClip *clip);
 // Queues the function member of that name of the clip's object and of every clip below it.
 void yxMovieClip_sendEvent(yxPlayer *player, yxMovieClip *clip, const char *name);
 // A newly placed clip takes the clip event handlers of its place record.
-void yxMovieClip_registerHandlers(yxPlayer *player, yxMovieClip *clip,
-                                  const yxPlaceRecord *record);
+void yxMovieClip_registerHandlers(yxPlayer *player, yxMovieClip *clip, const yxPlaceRecord *record);
 
 // Children.
 yxDrawable *yxMovieClip_place(yxPlayer *player, yxMovieClip *parent, yxCharacter *character,

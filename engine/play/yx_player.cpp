@@ -77,13 +77,10 @@ void appendClip(std::vector<yxMovieClip *> &list, yxMovieClip *clip) {
             break;
         }
     list.push_back(clip);
-    yx_log("%p active (entry %p)", static_cast<void *>(clip),
-           static_cast<void *>(&list.back()));
+    yx_log("%p active (entry %p)", static_cast<void *>(clip), static_cast<void *>(&list.back()));
 }
 
-void compact(std::vector<yxMovieClip *> &list) {
-    std::erase(list, nullptr);
-}
+void compact(std::vector<yxMovieClip *> &list) { std::erase(list, nullptr); }
 
 // The clips of the unload list, each once, nested ones before the clips that hold them: a
 // removed clip whose parent is removed in the same frame still reaches that parent (its object

@@ -57,8 +57,8 @@ struct yxClipHandler {
 };
 
 struct yxPlayer {
-    yxMovie *movie = nullptr;      // the parsed file, owned by the stream
-    yxMovieClip *root = nullptr;   // the root clip of level 0, owned
+    yxMovie *movie = nullptr;                 // the parsed file, owned by the stream
+    yxMovieClip *root = nullptr;              // the root clip of level 0, owned
     yxRect bounds = {YX_RECT_EMPTY, 0, 0, 0}; // the stage in render units
     yxMatrix fitMatrix = {0, 0, 0, 0, 0, 0};  // uniform scale fitting the movie into the image
     yxUpdateList *updates = nullptr;          // dirty rectangles of the current frame, owned
@@ -83,7 +83,8 @@ struct yxPlayer {
     // list is compacted at the end of the action run.
     std::vector<yxMovieClip *> activeClips;
     std::deque<yxQueuedAction> actionQueue;
-    std::vector<yxMovieClip *> unloadClips; // removed clips, unlinked and destroyed after the actions
+    std::vector<yxMovieClip *>
+        unloadClips; // removed clips, unlinked and destroyed after the actions
     std::vector<yxClipHandler> clipEventHandlers[CLIPHANDLER_LISTS]; // newest first
     // Script state (made by yx_initActionGlobals, freed by yx_destroyActionGlobals).
     yxActionValue registers[256];

@@ -104,8 +104,7 @@ bool childHasEnded(pid_t child, int timeoutMs) {
     for (int waited = 0; waited <= timeoutMs; waited += 2) {
         const std::string text = procStat(std::to_string(child));
         const size_t close = text.rfind(')');
-        if (close == std::string::npos || close + 2 >= text.size() ||
-            text[close + 2] == 'Z')
+        if (close == std::string::npos || close + 2 >= text.size() || text[close + 2] == 'Z')
             return true;
         usleep(2000);
     }

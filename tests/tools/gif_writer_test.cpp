@@ -23,9 +23,7 @@ QImage blank(int w, int h) {
 }
 
 // A distinct colour for each number below 2^24.
-QRgb colourNumber(int n) {
-    return qRgb((n * 97) & 0xff, (n * 31 + 7) & 0xff, n & 0xff);
-}
+QRgb colourNumber(int n) { return qRgb((n * 97) & 0xff, (n * 31 + 7) & 0xff, n & 0xff); }
 
 QImage checkerWithHoles() {
     QImage image = blank(9, 7); // odd sizes, so rows do not end on byte boundaries
@@ -44,9 +42,7 @@ QImage singleColour() {
     return image;
 }
 
-QImage allTransparent() {
-    return blank(4, 4);
-}
+QImage allTransparent() { return blank(4, 4); }
 
 // Alpha 127 is the last value that counts as transparent, 128 the first opaque one.
 QImage alphaEdges() {
@@ -100,9 +96,7 @@ struct ExactCase {
     std::function<QImage()> make;
 };
 
-void PrintTo(const ExactCase &c, std::ostream *os) {
-    *os << c.name;
-}
+void PrintTo(const ExactCase &c, std::ostream *os) { *os << c.name; }
 
 class GifRoundTrip : public ::testing::TestWithParam<ExactCase> {};
 

@@ -20,9 +20,7 @@ void putWord(QByteArray &out, int value) {
     out.append(static_cast<char>((value >> 8) & 0xff));
 }
 
-void putByte(QByteArray &out, int value) {
-    out.append(static_cast<char>(value & 0xff));
-}
+void putByte(QByteArray &out, int value) { out.append(static_cast<char>(value & 0xff)); }
 
 // Bits per index for a palette of this many entries: at least 1, at most 8.
 int paletteBits(int entries) {
@@ -146,9 +144,7 @@ QByteArray encodeGif(const IndexedImage &image) {
     return out;
 }
 
-QByteArray encodeGif(const QImage &image) {
-    return encodeGif(quantise(image));
-}
+QByteArray encodeGif(const QImage &image) { return encodeGif(quantise(image)); }
 
 bool writeGif(const QImage &image, const QString &path, QString *error) {
     const QByteArray bytes = encodeGif(image);

@@ -11,9 +11,7 @@ namespace {
 
 using Entry = std::pair<QRgb, int>; // colour, pixel count
 
-int channel(QRgb c, int ch) {
-    return ch == 0 ? qRed(c) : ch == 1 ? qGreen(c) : qBlue(c);
-}
+int channel(QRgb c, int ch) { return ch == 0 ? qRed(c) : ch == 1 ? qGreen(c) : qBlue(c); }
 
 struct Box {
     std::vector<Entry> entries;

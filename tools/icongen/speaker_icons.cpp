@@ -54,12 +54,8 @@ void paintCross(QPainter &p) {
 
 } // namespace
 
-QImage drawVolume() {
-    return paintedSpeaker(paintWaves);
-}
+QImage drawVolume() { return paintedSpeaker(paintWaves); }
 
-QImage drawMute() {
-    return paintedSpeaker(paintCross);
-}
+QImage drawMute() { return paintedSpeaker(paintCross); }
 
 } // namespace icongen

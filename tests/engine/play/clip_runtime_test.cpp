@@ -56,24 +56,46 @@ TEST(ClipFrames, GotoAndStepQueueTheFramesTheyEnter) {
         std::vector<int> queued;
         bool stopped;
     } steps[] = {
-        {"goto the current frame does nothing", [](yxPlayer *pl, yxMovieClip *c) {
-             yxMovieClip_gotoFrame(pl, c, 0);
-         }, 0, {}, false},
+        {"goto the current frame does nothing",
+         [](yxPlayer *pl, yxMovieClip *c) { yxMovieClip_gotoFrame(pl, c, 0); },
+         0,
+         {},
+         false},
         {"goto the frame count goes to frame 0 and applies it again",
-         [](yxPlayer *pl, yxMovieClip *c) { yxMovieClip_gotoFrame(pl, c, 3); }, 0, {0x60}, false},
+         [](yxPlayer *pl, yxMovieClip *c) { yxMovieClip_gotoFrame(pl, c, 3); },
+         0,
+         {0x60},
+         false},
         {"goto a negative frame also gives frame 0",
-         [](yxPlayer *pl, yxMovieClip *c) { yxMovieClip_gotoFrame(pl, c, -5); }, 0, {0x60}, false},
-        {"goto frame 2", [](yxPlayer *pl, yxMovieClip *c) { yxMovieClip_gotoFrame(pl, c, 2); }, 2,
-         {0x62}, false},
+         [](yxPlayer *pl, yxMovieClip *c) { yxMovieClip_gotoFrame(pl, c, -5); },
+         0,
+         {0x60},
+         false},
+        {"goto frame 2",
+         [](yxPlayer *pl, yxMovieClip *c) { yxMovieClip_gotoFrame(pl, c, 2); },
+         2,
+         {0x62},
+         false},
         {"nextFrame on the last frame wraps and stops",
-         [](yxPlayer *pl, yxMovieClip *c) { yxMovieClip_nextFrame(pl, c); }, 0, {0x60}, true},
+         [](yxPlayer *pl, yxMovieClip *c) { yxMovieClip_nextFrame(pl, c); },
+         0,
+         {0x60},
+         true},
         {"prevFrame on frame 0 applies frame 0 again and stops",
-         [](yxPlayer *pl, yxMovieClip *c) { yxMovieClip_prevFrame(pl, c); }, 0, {0x60}, true},
+         [](yxPlayer *pl, yxMovieClip *c) { yxMovieClip_prevFrame(pl, c); },
+         0,
+         {0x60},
+         true},
         {"a label that is not found is frame -1, which applies frame 0 again",
-         [](yxPlayer *pl, yxMovieClip *c) { yxMovieClip_gotoLabel(pl, c, "nowhere"); }, 0, {0x60},
+         [](yxPlayer *pl, yxMovieClip *c) { yxMovieClip_gotoLabel(pl, c, "nowhere"); },
+         0,
+         {0x60},
          false},
         {"a label of digits is a frame number",
-         [](yxPlayer *pl, yxMovieClip *c) { yxMovieClip_gotoLabel(pl, c, "1"); }, 1, {0x61}, false},
+         [](yxPlayer *pl, yxMovieClip *c) { yxMovieClip_gotoLabel(pl, c, "1"); },
+         1,
+         {0x61},
+         false},
     };
     for (const Step &step : steps) {
         SCOPED_TRACE(step.what);
@@ -178,10 +200,9 @@ TEST(ClipTransform, RotationReadsBackWhatWasWritten) {
     yxMovieClip *clip = clipAt(p.root(), 1);
     ASSERT_NE(clip, nullptr);
     const double thirty = M_PI / 6;
-    yxDrawable_setMatrix(clip, yxMatrix_init(static_cast<int32_t>(std::lround(1024 * cos(thirty))),
-                                             -512, 512,
-                                             static_cast<int32_t>(std::lround(1024 * cos(thirty))),
-                                             0, 0));
+    yxDrawable_setMatrix(
+        clip, yxMatrix_init(static_cast<int32_t>(std::lround(1024 * cos(thirty))), -512, 512,
+                            static_cast<int32_t>(std::lround(1024 * cos(thirty))), 0, 0));
     EXPECT_NEAR(yxMovieClip_getRotation(clip), thirty, 1e-3);
     yxMovieClip_setRotation(clip, 1.0);
     EXPECT_NEAR(yxMovieClip_getRotation(clip), 1.0, 1e-5);

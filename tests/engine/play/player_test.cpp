@@ -81,15 +81,14 @@ TEST(Player, FitScaleKeepsTheAspectRatio) {
         int movieW, movieH, imageW, imageH;
         int32_t scale;
     } cases[] = {
-        {550, 400, 240, 180, 447},  // width limits: 240 / 550
-        {240, 180, 240, 180, 1024}, // same size
-        {240, 320, 240, 320, 1024},
-        {100, 100, 200, 300, 2048}, // height would allow 3, width 2
-        {120, 90, 240, 180, 2048},  // equal factors
+        {550, 400, 240, 180, 447},                              // width limits: 240 / 550
+        {240, 180, 240, 180, 1024},                             // same size
+        {240, 320, 240, 320, 1024}, {100, 100, 200, 300, 2048}, // height would allow 3, width 2
+        {120, 90, 240, 180, 2048},                              // equal factors
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.movieW << "x" << c.movieH << " into " << c.imageW
-                                        << "x" << c.imageH);
+        SCOPED_TRACE(testing::Message()
+                     << c.movieW << "x" << c.movieH << " into " << c.imageW << "x" << c.imageH);
         TestPlayer p(movie(c.movieW, c.movieH, 1, oneRect()), c.imageW, c.imageH);
         ASSERT_TRUE(p.prepared());
         EXPECT_EQ(p.player()->fitMatrix.a, c.scale);

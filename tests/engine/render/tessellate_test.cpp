@@ -127,8 +127,10 @@ TEST(Tessellate, CurvesWhollyOutsideTheDrawnAreaAreNotSplit) {
         double x, y;
         bool split;
     } cases[] = {
-        {"over the image", 0, 0, true},        {"left of column 0", -5000, 0, false},
-        {"right of column 2047", 2100, 0, false}, {"above row 0", 0, -5000, false},
+        {"over the image", 0, 0, true},
+        {"left of column 0", -5000, 0, false},
+        {"right of column 2047", 2100, 0, false},
+        {"above row 0", 0, -5000, false},
         {"below the tallest image", 0, 70000, false},
     };
     for (const Case &c : cases) {
