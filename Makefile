@@ -11,7 +11,7 @@ FUZZ_SECONDS ?= 60
 # What `make run` plays; FILE=path plays another file (relative paths are taken from here).
 FILE ?= media/sample.mp4
 
-.PHONY: all deps build asan run test bench conformance fuzz fuzz-run format format-check clean
+.PHONY: all deps display-check build asan run test bench conformance fuzz fuzz-run format format-check clean
 
 all: build
 
@@ -29,11 +29,15 @@ asan: deps
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 
 # The player finds ./mplayer and ./icon/ relative to its working directory, so it runs from build/.
-run: build
-	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
-	    echo "No display: set DISPLAY (or run under xvfb-run) to see the window."; exit 1; fi
+# The display is checked before anything is installed or built.
+run: display-check
+	@$(MAKE) --no-print-directory build
 	@f='$(FILE)'; case "$$f" in /*|media/sample.mp4) ;; *) f="$$(pwd)/$$f";; esac; \
 	    cd $(BUILD_DIR) && ./tansy-player "$$f"
+
+display-check:
+	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	    echo "No display: set DISPLAY (or run under xvfb-run) to see the window."; exit 1; fi
 
 # Both trees' tests and the format check run even when one fails; the target fails if any did.
 test: build asan
