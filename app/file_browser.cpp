@@ -1,11 +1,15 @@
 #include "file_browser.h"
 
+#include "my_application.h"
 #include "qlistbox.h"
 #include "res_icon_reader.h"
+#include "texts.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
+#include <QTextCodec>
 
 #include <cstring>
 
@@ -21,16 +25,28 @@ FileBrowser::FileBrowser(QWidget *parent) : QWidget(parent) {
     resize(kWidth, kHeight);
     list = new QListBox(this);
     list->setGeometry(0, 0, width(), height());
+    note = new QLabel(this);
+    note->setObjectName(QStringLiteral("note"));
+    note->setTextFormat(Qt::PlainText);
+    note->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    note->setMargin(2);
+    note->setGeometry(0, 0, width(), kNoteHeight);
+    note->hide();
     std::memset(path, 0, sizeof path);
     list_dir(QDir::currentPath());
     connect(list, SIGNAL(highlighted(int)), this, SLOT(itemHighlighted(int)));
     connect(list, SIGNAL(selected(int)), this, SLOT(itemSelected(int)));
 }
 
-void FileBrowser::list_dir(const QString &dirPath) {
+bool FileBrowser::list_dir(const QString &dirPath) {
     QDir dir(dirPath, QString::fromLatin1(kMediaFilter), QDir::Name | QDir::DirsFirst,
              QDir::AllEntries);
-    if (!dir.exists() || !dir.isReadable()) return;
+    if (!dir.exists() || !dir.isReadable()) {
+        qDebug("FileBrowser: cannot read the folder %s", qUtf8Printable(dirPath));
+        show_note(dirPath);
+        return false;
+    }
+    hide_note();
     RES_ICON_Reader icons;
     list->clear();
 
@@ -47,6 +63,27 @@ void FileBrowser::list_dir(const QString &dirPath) {
         list->insertItem(icons.getIcon(QString::fromLatin1(kFileIcon), true), name);
 
     current_dir = dir.canonicalPath();
+    return true;
+}
+
+QString FileBrowser::note_text() const { return note_full_text; }
+
+void FileBrowser::show_note(const QString &folder) {
+    const QString prefix = gbk_codec->toUnicode(texts::kFolderUnreadable);
+    note_full_text = prefix + folder;
+    // The folder goes on a line of its own, shortened in the middle when it is wider than the
+    // panel (a path has no blanks to wrap at).
+    const int room = width() - 2 * note->margin() - 2;
+    note->setText(prefix + QLatin1Char('\n') +
+                  note->fontMetrics().elidedText(folder, Qt::ElideMiddle, room));
+    note->show();
+    list->setGeometry(0, kNoteHeight, width(), height() - kNoteHeight);
+}
+
+void FileBrowser::hide_note() {
+    note_full_text.clear();
+    note->hide();
+    list->setGeometry(0, 0, width(), height());
 }
 
 void FileBrowser::itemHighlighted(int index) {

@@ -1,10 +1,12 @@
 // FileBrowser: the panel in which the user picks a media file. Directories come first and open
-// when activated; moving the highlight onto a file picks it at once.
+// when activated; moving the highlight onto a file picks it at once. A folder that cannot be read
+// leaves the list as it was, with a note above it naming the folder.
 #pragma once
 
 #include <QString>
 #include <QWidget>
 
+class QLabel;
 class QListBox;
 
 class FileBrowser : public QWidget {
@@ -18,13 +20,21 @@ public:
 
     explicit FileBrowser(QWidget *parent);
 
-    // Lists a directory; an unreadable one leaves the list and current_dir as they were.
-    void list_dir(const QString &dir);
+    // Height of the note line above the list.
+    static constexpr int kNoteHeight = 34;
+
+    // Lists a directory; an unreadable one leaves the list and current_dir as they were and shows
+    // the note. Returns whether the directory was listed.
+    bool list_dir(const QString &dir);
+    // The note shown above the list, with the folder in full (empty while none shows).
+    QString note_text() const;
 
     char path[1024];
     QString file_name;
     QListBox *list;
     QString current_dir;
+    // The note about a folder that could not be read; hidden while the last listing worked.
+    QLabel *note;
 
 signals:
     void picked();
@@ -32,4 +42,11 @@ signals:
 private slots:
     void itemHighlighted(int index);
     void itemSelected(int index);
+
+private:
+    // Shows the note about a folder that cannot be read, above a shortened list.
+    void show_note(const QString &folder);
+    void hide_note();
+
+    QString note_full_text;
 };

@@ -1,7 +1,9 @@
 #include "tansy_player.h"
 
 #include "file_browser.h"
+#include "full_screen_view.h"
 #include "info_light.h"
+#include "media_folder.h"
 #include "mplayer.h"
 #include "my_application.h"
 #include "my_button.h"
@@ -30,7 +32,6 @@ const char *kIdleTitle = "Tansy Player beta 2 ";
 const char *kLogo = "./icon/logo.png";
 const char *kSeekBox = "./icon/Rudarev_Seek_BOX.gif";
 const char *kVolumeBar = "./icon/FM_Volume.gif";
-const char *kMediaRoot = "/mmc/mmca1";
 
 QString gbk(const char *bytes) { return gbk_codec->toUnicode(bytes); }
 
@@ -67,6 +68,8 @@ tansy_player::tansy_player() : ZMainWidget(false, nullptr, nullptr) {
     video_view = new QRender(240, 180, this);
     video_view->setGeometry(0, title_label->y() + title_label->height() + 3, 240, 180);
     video_view->setPixmap(QPixmap(QString::fromLatin1(kLogo)));
+    // Idle: frames are drawn only while a child of ours plays.
+    video_view->accept_frames(false);
 
     play_button = iconButton(this, "./icon/play.png");
     pause_button = iconButton(this, "./icon/pause.png");
@@ -110,7 +113,7 @@ tansy_player::tansy_player() : ZMainWidget(false, nullptr, nullptr) {
     auto *menu = new QPopupMenu(cst);
     menu->insertItem(gbk(texts::kOpenFile), this, SLOT(openFile()));
     menu->insertSeparator();
-    menu->insertItem(gbk(texts::kSettings), this, SLOT(set_fullscreen()));
+    menu->insertItem(gbk(texts::kSettings), this, SLOT(settings()));
     menu->insertSeparator();
     menu->insertItem(gbk(texts::kHelp), this, SLOT(help()));
     menu->insertItem(gbk(texts::kVersion), this, SLOT(about()));
@@ -119,9 +122,12 @@ tansy_player::tansy_player() : ZMainWidget(false, nullptr, nullptr) {
     cst->show();
 
     browser = new FileBrowser(this);
-    browser->list_dir(QString::fromLatin1(kMediaRoot));
+    browser->list_dir(media_folder::chosen());
     browser->hide();
     connect(browser, SIGNAL(picked()), this, SLOT(file_getted()));
+
+    full_view = new FullScreenView(video_view, this);
+    connect(full_view, SIGNAL(left()), this, SLOT(leave_fullscreen()));
 
     connect(app_instance, SIGNAL(center_pushed()), this, SLOT(pause_hited()));
     connect(app_instance, SIGNAL(left_pushed()), player, SLOT(seek_reward()));
@@ -144,6 +150,8 @@ tansy_player::~tansy_player() = default;
 
 UTIL_CST *tansy_player::softKeys() const { return static_cast<UTIL_CST *>(getCSTWidget(false)); }
 
+bool tansy_player::fullscreen() const { return full_view->active(); }
+
 void tansy_player::setMiddleKey(const char *gbkText, const char *slot) {
     ZPushButton *mid = softKeys()->getMidBtn();
     mid->setText(gbk(gbkText));
@@ -156,15 +164,19 @@ void tansy_player::play_hited() {
     if (path[0] == '\0') return;
     if (player->running) {
         player->pause();
+        pause_button->show();
+        play_button->hide();
     } else {
+        // Switches the buttons itself once a child runs; nothing started leaves the window idle.
         start_mplayer();
-        volume_button->show();
-        mute_button->hide();
-        // Nothing was started (a refused path, no socket pair, no fork): stay idle.
-        if (!player->running) return;
     }
+}
+
+void tansy_player::show_playing_buttons() {
     pause_button->show();
     play_button->hide();
+    volume_button->show();
+    mute_button->hide();
 }
 
 void tansy_player::start_mplayer() {
@@ -188,6 +200,8 @@ void tansy_player::start_mplayer() {
     gui_timer->start(kPollMs);
     muted = false;
     length_known = false;
+    video_view->accept_frames(true);
+    show_playing_buttons();
 }
 
 void tansy_player::terminate_mplayer() {
@@ -212,6 +226,10 @@ void tansy_player::player_core_init_finished() {
 }
 
 void tansy_player::player_core_quited() {
+    // Playback is over: the normal window shows the idle look, and a frame the child still sent
+    // on its way out is not drawn over the logo.
+    leave_fullscreen();
+    video_view->accept_frames(false);
     time_label->setText(QStringLiteral("00:00:00"));
     if (file_name == QLatin1String(" "))
         title_label->setText(QString::fromLatin1(kIdleTitle));
@@ -220,6 +238,8 @@ void tansy_player::player_core_quited() {
     play_button->show();
     pause_button->hide();
     video_view->setPixmap(QPixmap(QString::fromLatin1(kLogo)));
+    // Idle: frames are drawn only while a child of ours plays.
+    video_view->accept_frames(false);
     seek_slider->setMaxValue(1);
     seek_slider->reallyMoveSlider(0);
 }
@@ -260,7 +280,23 @@ void tansy_player::gui_timer_action() {
     player->get_time_pos();
 }
 
-void tansy_player::set_fullscreen() {}
+void tansy_player::set_fullscreen() {
+    if (full_view->active()) {
+        leave_fullscreen();
+        return;
+    }
+    full_view->enter();
+    // The view covers the bar; hidden, its desktop keys are keys like any other and leave.
+    softKeys()->hide();
+}
+
+void tansy_player::leave_fullscreen() {
+    if (!full_view->active()) return;
+    full_view->leave();
+    softKeys()->show();
+}
+
+void tansy_player::settings() {}
 
 void tansy_player::exit_app() {
     player->stop();

@@ -8,6 +8,7 @@
 #include <QString>
 
 class FileBrowser;
+class FullScreenView;
 class Info_light;
 class Mplayer;
 class My_Button;
@@ -33,6 +34,10 @@ public:
 
     // The soft-key bar (the window's CST widget).
     UTIL_CST *softKeys() const;
+    // Whether the video shows alone on the whole screen.
+    bool fullscreen() const;
+    // A modal message box with this rich text and one button "关闭".
+    void show_message(const QString &text);
 
     Info_light *title_label;
     QLabel *time_label;
@@ -45,6 +50,8 @@ public:
     QLabel *volume_label;
     FileBrowser *browser;
     QRender *video_view;
+    // The video alone on the whole screen, over everything else; hidden until asked for.
+    FullScreenView *full_view;
     Mplayer *player;
     QTimer *gui_timer = nullptr;
     bool muted = false;
@@ -61,7 +68,11 @@ public slots:
     void player_core_time_pos(int secs);
     void vol_getted(int v);
     void gui_timer_action();
+    // Shows the video alone on the whole screen, or the normal window again when it does.
     void set_fullscreen();
+    void leave_fullscreen();
+    // The settings menu item: settings are not built yet, so it does nothing.
+    void settings();
     void exit_app();
     void slider_changed();
     void openFile();
@@ -78,5 +89,6 @@ public slots:
 
 private:
     void setMiddleKey(const char *gbkText, const char *slot);
-    void show_message(const QString &text);
+    // Both play paths: the pause button replaces the play button, and a new child is not muted.
+    void show_playing_buttons();
 };

@@ -62,4 +62,13 @@ inline constexpr const char *kHelpText =
     "\xbc\xcc\xd0\xf8<br>\xb9\xd2\xbb\xfa\xbc\xfc\xa3\xba\xd6\xd0\xd6\xb9\xb2\xa5\xb7\xc5\xc6\xf7<"
     "br>\xd7\xf3\xbc\xfc\xa3\xa8\xb8\xdb\xb0\xe6\xa3\xa9\xa3\xba\xbe\xb2\xd2\xf4<br></b></font>";
 
+// message box for a file named on the command line that does not exist; %1 is the path:
+// <font size=3><b>文件不存在:<br>%1</b></font>
+inline constexpr const char *kFileMissing =
+    "<font size=3><b>\xce\xc4\xbc\xfe\xb2\xbb\xb4\xe6\xd4\xda:<br>%1</b></font>";
+
+// file browser note before a folder that cannot be read: 无法读取文件夹:
+inline constexpr const char *kFolderUnreadable =
+    "\xce\xde\xb7\xa8\xb6\xc1\xc8\xa1\xce\xc4\xbc\xfe\xbc\xd0: ";
+
 } // namespace texts

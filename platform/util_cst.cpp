@@ -2,6 +2,10 @@
 
 #include "zpushbutton.h"
 
+#include <QShortcut>
+
+#include <utility>
+
 namespace {
 
 QString resourceText(const QString &name) {
@@ -29,6 +33,14 @@ UTIL_CST::UTIL_CST(QWidget *parent, const QString &style, const QString &leftTex
     left->setText(resourceText(leftText));
     right->setText(resourceText(rightText));
     resize(240, kHeight);
+    // Window-wide, so the keys work whichever widget of the window has the focus.
+    const std::pair<Qt::Key, ZPushButton *> keys[] = {
+        {kLeftKey, left}, {kMidKey, mid}, {kRightKey, right}};
+    for (const auto &[key, button] : keys) {
+        auto *shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
+    }
 }
 
 void UTIL_CST::resizeEvent(QResizeEvent *) {

@@ -1,4 +1,7 @@
 // UTIL_CST: the phone's soft-key bar with its three keys (left, middle, right).
+//
+// A desktop keyboard has no soft keys, so three function keys stand in for them: F10 presses the
+// left key, F11 the middle one and F12 the right one, in the bar's window while the bar shows.
 #pragma once
 
 #include <QWidget>
@@ -10,6 +13,10 @@ class UTIL_CST : public QWidget {
 
 public:
     static constexpr int kHeight = 30;
+    // The desktop keys of the left, middle and right soft keys.
+    static constexpr Qt::Key kLeftKey = Qt::Key_F10;
+    static constexpr Qt::Key kMidKey = Qt::Key_F11;
+    static constexpr Qt::Key kRightKey = Qt::Key_F12;
 
     // The strings name the bar's resources: its style and the texts of the left and right keys.
     // "CST_Menu" and "CST_Exit" are the phone's menu and exit labels; another name is shown as is.

@@ -52,6 +52,11 @@ bool ZApplication::notify(QObject *receiver, QEvent *event) {
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
+        // A widget that holds the keyboard takes every key as it is: no phone key is made of it
+        // meanwhile (Qt already sends real key events to it; sent ones are redirected here).
+        if (QWidget *grabber = QWidget::keyboardGrabber();
+            grabber && receiver && receiver->isWidgetType())
+            return QApplication::notify(grabber, event);
         // A real key event reaches Qt's window object first and then the focus widget; filter
         // it once, at the widget.
         if (receiver && receiver->isWidgetType()) {

@@ -4,7 +4,8 @@
 // Here the same happens from Qt 5's own events: every key press or release sent to a widget, and
 // every change of the application's active state, is first turned into a QWSKeyEvent or a
 // QWSFocusEvent (with Qt 2 key codes) and passed to qwsEventFilter(); then Qt delivers the event
-// as usual, whatever the filter returned.
+// as usual, whatever the filter returned. While a widget holds the keyboard (grabKeyboard()),
+// key events go to it alone and are not phone keys.
 #pragma once
 
 #include "qws_event.h"

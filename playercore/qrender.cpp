@@ -38,6 +38,10 @@ void QRender::frame_notified() {
     // Every view watches the one notification pipe; frames go to the view constructed last.
     QRender *view = frame_view;
     if (!view || !frame_pixmap) return;
+    if (!view->accepting) {
+        if (drop_ready_frame()) ++view->frames_dropped;
+        return;
+    }
     FrameSlot *slot = take_frame();
     if (!slot) return; // a notification without a ready frame is ignored
     const size_t n = frame_copy_size(slot, static_cast<size_t>(frame_pixmap->byteCount()));
@@ -47,17 +51,38 @@ void QRender::frame_notified() {
     view->blit_frame();
 }
 
+bool QRender::drop_ready_frame() {
+    FrameSlot *slot = take_frame();
+    if (!slot) return false;
+    release_frame(slot);
+    return true;
+}
+
+void QRender::accept_frames(bool on) {
+    accepting = on;
+    if (!on && drop_ready_frame()) ++frames_dropped;
+}
+
+QImage QRender::picture() {
+    if (showing_frames) return frame;
+    return grab(QRect(0, 0, frame_width, frame_height))
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
 void QRender::blit_frame() { bitBlt(this, 0, 0, frame_pixmap, 0, 0, -1, -1, CopyROP, false); }
 
 void QRender::hold_frame() {
     QLabel::setPixmap(frame_pixmap ? frame_pixmap->toPixmap() : QPixmap::fromImage(frame));
     showing_frames = false;
     repaint();
+    emit picture_changed();
 }
 
 void QRender::setPixmap(const QPixmap &pixmap) {
     showing_frames = false;
     QLabel::setPixmap(pixmap);
+    emit picture_changed();
 }
 
 void QRender::blitImage(int dx, int dy, const QImage &src, const QRect &srcRect) {
@@ -68,6 +93,7 @@ void QRender::blitImage(int dx, int dy, const QImage &src, const QRect &srcRect)
     }
     showing_frames = true;
     repaint(QRect(QPoint(dx, dy), srcRect.size()));
+    emit picture_changed();
 }
 
 void QRender::paintEvent(QPaintEvent *event) {
