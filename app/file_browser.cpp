@@ -52,9 +52,11 @@ bool FileBrowser::list_dir(const QString &dirPath) {
 
     dir.setFilter(QDir::AllDirs | QDir::Hidden);
     const QStringList dirs = dir.entryList();
+    listed_dirs = 0;
     for (const QString &name : dirs) {
-        if (name != QLatin1String("."))
-            list->insertItem(icons.getIcon(QString::fromLatin1(kFolderIcon), true), name);
+        if (name == QLatin1String(".")) continue;
+        list->insertItem(icons.getIcon(QString::fromLatin1(kFolderIcon), true), name);
+        ++listed_dirs;
     }
 
     dir.setFilter(QDir::Files | QDir::Hidden);
@@ -103,5 +105,7 @@ void FileBrowser::itemHighlighted(int index) {
 
 void FileBrowser::itemSelected(int index) {
     const QString full = current_dir + QLatin1Char('/') + list->text(index);
-    if (QFileInfo(full).isDir()) list_dir(full);
+    // An entry listed as a folder is opened even when it has gone meanwhile, so the note says
+    // that it cannot be read.
+    if (index < listed_dirs || QFileInfo(full).isDir()) list_dir(full);
 }

@@ -49,4 +49,6 @@ private:
     void hide_note();
 
     QString note_full_text;
+    // How many of the list's first entries are folders.
+    int listed_dirs = 0;
 };
