@@ -11,6 +11,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -58,9 +61,36 @@ int inflateInto(const std::vector<uint8_t> &in, uint64_t capacity, std::vector<u
     return result;
 }
 
+// Reports damage once through the warning handler and keeps the first report in the stream.
+void reportDamage(yxInputStream *s, const char *format, ...) __attribute__((format(printf, 2, 3)));
+void reportDamage(yxInputStream *s, const char *format, ...) {
+    char text[256];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    yx_warning("%s", text);
+    if (s->damage.empty()) s->damage = text;
+}
+
+// The data ended inside the header: the fields read so far are garbage.
+int headerCutShort(yxInputStream *s, bool inflated) {
+    const int64_t length = yxInputStream_getSourceLength(s);
+    const char *source = inflated ? "the inflated body" : "the file";
+    if (length == 0)
+        reportDamage(s, "Movie header cut short: %s is empty", source);
+    else if (length > 0)
+        reportDamage(s, "Movie header cut short: %s ends after %lld byte%s", source,
+                     static_cast<long long>(length), length == 1 ? "" : "s");
+    else
+        reportDamage(s, "Movie header cut short: %s ends inside it", source);
+    return -1;
+}
+
 // Inflates the rest of the source into the stream's own buffer and switches the stream to it.
 int inflateBody(yxInputStream *s, yxMovie *movie) {
     uint32_t claimed = yxInputStream_readUInt32(s);
+    if (s->sourceEnded) return headerCutShort(s, false);
     if (claimed > MAX_INFLATED_LENGTH) {
         yx_warning("Compressed movie claims %u bytes uncompressed; refusing more than %u", claimed,
                    MAX_INFLATED_LENGTH);
@@ -89,18 +119,34 @@ int inflateBody(yxInputStream *s, yxMovie *movie) {
 }
 
 int readHeader(yxInputStream *s, yxMovie *movie) {
+    s->sourceEnded = false;
     int first = yxInputStream_readUInt8(s);
-    if (first != 'C' && first != 'F') return -1;
-    if (yxInputStream_readUInt8(s) != 'W' || yxInputStream_readUInt8(s) != 'S') return -1;
+    int second = yxInputStream_readUInt8(s);
+    int third = yxInputStream_readUInt8(s);
+    if (first == 'Z' && second == 'W' && third == 'S') {
+        reportDamage(s, "LZMA-compressed movie (ZWS): a compression this engine does not read");
+        return -1;
+    }
+    const bool signature = (first == 'C' || first == 'F') && second == 'W' && third == 'S';
+    if (!signature) {
+        // A short file whose bytes so far could start a signature is cut, not foreign.
+        const bool couldStart = first < 0 || ((first == 'C' || first == 'F') && second < 0) ||
+                                ((first == 'C' || first == 'F') && second == 'W' && third < 0);
+        if (couldStart) return headerCutShort(s, false);
+        reportDamage(s, "No FWS or CWS signature");
+        return -1;
+    }
     s->version = yxInputStream_readUInt8(s);
     if (first == 'F') {
         s->fileLength = static_cast<int32_t>(yxInputStream_readUInt32(s));
         movie->bytesTotal = s->fileLength;
+        if (s->sourceEnded) return headerCutShort(s, false);
     } else if (inflateBody(s, movie) != 0) {
         return -1;
     }
     movie->bytesLoaded = movie->bytesTotal;
 
+    s->sourceEnded = false;
     yxRect frame = yxInputStream_readRect(s);
     movie->width =
         static_cast<int32_t>(static_cast<uint32_t>(frame.xMax) - static_cast<uint32_t>(frame.xMin));
@@ -110,6 +156,7 @@ int readHeader(yxInputStream *s, yxMovie *movie) {
     int whole = yxInputStream_readUInt8(s);
     s->frameRate = static_cast<float>(fraction / 256.0) + static_cast<float>(whole);
     movie->nFrames = yxInputStream_readUInt16(s);
+    if (s->sourceEnded) return headerCutShort(s, first == 'C');
     return 0;
 }
 
@@ -165,17 +212,43 @@ void dispatchTopLevel(yxMovie *movie, yxInputStream *s, int code, int length,
     }
 }
 
+// A block that the data ends inside is reported; it is still handled with what is there.
+void reportIfCut(yxInputStream *s, int64_t sourceLength, int code, int64_t length, int64_t start,
+                 int32_t headerPosition) {
+    if (sourceLength < 0 || length <= sourceLength - start) return;
+    const int64_t present = std::max<int64_t>(sourceLength - start, 0);
+    char block[48];
+    if (std::strcmp(yx_blockName(code), "Unknown") == 0)
+        snprintf(block, sizeof block, "a block of type %d", code);
+    else
+        snprintf(block, sizeof block, "the %s block", yx_blockName(code));
+    reportDamage(s, "The data ends inside %s at 0x%x: %lld bytes long, %lld present", block,
+                 static_cast<unsigned>(headerPosition), static_cast<long long>(length),
+                 static_cast<long long>(present));
+}
+
 int blockLoop(yxInputStream *s, yxMovie *movie) {
+    const int64_t sourceLength = yxInputStream_getSourceLength(s); // -1 when unknown
     for (;;) {
         int64_t headerPosition = s->position;
         int32_t headerPosition32 = yxInputStream_getPosition(s);
+        s->sourceEnded = false;
         int header = yxInputStream_readUInt16(s);
-        if (header < 0) return 0; // end of the data
         int code = header >> 6;
         int64_t length = header & 0x3F;
-        if (length == 0x3F) length = yxInputStream_readUInt32(s);
+        if (header >= 0 && length == 0x3F) length = yxInputStream_readUInt32(s);
+        if (s->sourceEnded) {
+            // The end of the data between two blocks is where the block loop may stop; inside a
+            // block header, within the length the file header gives, the file was cut.
+            if (headerPosition < s->fileLength && headerPosition < sourceLength)
+                reportDamage(s, "The data ends inside the block header at 0x%x",
+                             static_cast<unsigned>(headerPosition32));
+            return 0;
+        }
         int64_t start = s->position;
         bool inFile = start < s->fileLength && length <= INT32_MAX;
+        if (code != BLOCK_END && start < s->fileLength)
+            reportIfCut(s, sourceLength, code, length, start, headerPosition32);
         // The observer sees the blocks that are handled, and an End block that lies inside the
         // file even when it is the last thing in it.
         bool finalEnd = code == BLOCK_END && headerPosition < s->fileLength;

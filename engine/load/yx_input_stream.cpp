@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <sys/stat.h>
 
 namespace {
 
@@ -21,6 +22,7 @@ int fileRead(yxInputStream *s, void *buffer, int count) {
     if (count <= 0 || blockRoom(s) <= 0) return 0;
     count = static_cast<int>(std::min<int64_t>(count, blockRoom(s)));
     size_t got = fread(buffer, 1, static_cast<size_t>(count), s->file);
+    if (got < static_cast<size_t>(count)) s->sourceEnded = true;
     // The position follows the requested count, also at the end of the file, so a truncated
     // file still reaches its block ends.
     s->position += count;
@@ -42,8 +44,12 @@ void fileSeek(yxInputStream *s, int64_t offset) {
 }
 
 int memoryRead(yxInputStream *s, void *buffer, int count) {
-    if (count <= 0 || s->position < 0 || s->position >= s->sourceLength) return 0;
-    int64_t left = std::min<int64_t>(s->sourceLength - s->position, blockRoom(s));
+    if (count <= 0) return 0;
+    const int64_t inSource =
+        s->position < 0 || s->position >= s->sourceLength ? 0 : s->sourceLength - s->position;
+    const int64_t room = blockRoom(s);
+    if (inSource < std::min<int64_t>(count, room)) s->sourceEnded = true;
+    int64_t left = std::min(inSource, room);
     if (left <= 0) return 0;
     int n = static_cast<int>(std::min<int64_t>(count, left));
     std::copy_n(s->memory + s->position, n, static_cast<uint8_t *>(buffer));
@@ -115,6 +121,17 @@ float yxInputStream_getFrameRate(yxInputStream *s) { return s->frameRate; }
 void yxInputStream_setBlockObserver(yxInputStream *s, yxBlockObserver observer, void *context) {
     s->blockObserver = observer;
     s->blockObserverContext = context;
+}
+
+int64_t yxInputStream_getSourceLength(yxInputStream *s) {
+    if (!s->file) return s->sourceLength;
+    struct stat status {};
+    if (fstat(fileno(s->file), &status) != 0 || !S_ISREG(status.st_mode)) return -1;
+    return status.st_size;
+}
+
+const char *yxInputStream_getDamage(const yxInputStream *s) {
+    return s->damage.empty() ? nullptr : s->damage.c_str();
 }
 
 int32_t yxInputStream_getPosition(yxInputStream *s) {

@@ -66,6 +66,11 @@ struct yxInputStream {
     int64_t blockEnd = INT64_MAX;
     yxBlockObserver blockObserver = nullptr;
     void *blockObserverContext = nullptr;
+    // Set by a read that asked for bytes the block allowed but the source no longer had (the
+    // loader clears it before the parts it checks: the header, each block header).
+    bool sourceEnded = false;
+    // What the loader found cut short, as it reported it; empty for a whole file.
+    std::string damage;
 };
 
 // Construction and lifetime. Each creates the root movie with a dictionary of its own.
@@ -87,6 +92,12 @@ int yxInputStream_getVersion(yxInputStream *stream);
 int yxInputStream_getFileLength(yxInputStream *stream);
 float yxInputStream_getFrameRate(yxInputStream *stream);
 void yxInputStream_setBlockObserver(yxInputStream *stream, yxBlockObserver observer, void *context);
+// The byte count of the source (for a compressed file, of its inflated body): the memory
+// buffer's length, a regular file's size, or -1 when it cannot be known (a pipe).
+int64_t yxInputStream_getSourceLength(yxInputStream *stream);
+// The damage the loader reported (the data ends inside the header or inside a block), or null
+// when the file was whole.
+const char *yxInputStream_getDamage(const yxInputStream *stream);
 
 // Position: the low 32 bits of the position; seeking leaves the bit state alone.
 int32_t yxInputStream_getPosition(yxInputStream *stream);

@@ -81,7 +81,7 @@ void yxEdgeLayer_drawLines(yxEdgeLayer *layer, yxImage *image, yxCXform cxform, 
 
 // Adds coverage to a column of the fill's row. Columns outside [clipStart, clipEnd) only widen
 // the fill's span to the clip edge; a column inside the clip but outside the row buffer prints
-// "bad x!" on standard error and stores nothing.
+// "bad x!" to the engine log and stores nothing.
 void yxFill_addCoverage(yxFill *fill, int column, int clipStart, int clipEnd, int32_t amount);
 void yxFill_fillSpan(yxEdgeLayer *layer, yxEdge *edge, yxEdge *nextEdge, int clipStart,
                      int clipEnd);

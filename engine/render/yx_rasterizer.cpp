@@ -11,7 +11,6 @@
 #include "yx_image.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -231,7 +230,7 @@ void rasterizeLayerRow(yxEdgeLayer *layer, int y, int32_t clipX0, int32_t clipX1
     int rowMax = -1;
     for (yxFill *fill = touched; fill;) {
         yxFill *next = fill->nextTouched;
-        if (fill->minX < 0 || fill->maxX > width) std::fputs("bad fill bounds\n", stderr);
+        if (fill->minX < 0 || fill->maxX > width) yx_log("bad fill bounds");
         const int from = std::max(fill->minX, 0);
         const int to = std::min(fill->maxX, fill->coverageSize);
         if (maskRow) {
@@ -273,7 +272,7 @@ void yxFill_addCoverage(yxFill *fill, int column, int clipStart, int clipEnd, in
     }
     // Inside the clip but outside the row buffer: only a clip wider than the buffer gets here.
     if (column < 0 || column > RASTER_ROW_SIZE) {
-        std::fputs("bad x!\n", stderr);
+        yx_log("bad x!");
         if (column > RASTER_ROW_SIZE) yx_log("x too big! %i", column);
     }
     if (column < 0 || column >= fill->coverageSize || !fill->coverage) return;

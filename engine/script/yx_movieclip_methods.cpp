@@ -14,7 +14,6 @@
 #include "yx_player.h"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -208,13 +207,13 @@ yxActionValue hitTest(yxActionObject *thisObject, yxActionContext *context, int 
     return yxActionValue_boolean(hit);
 }
 
-// createEmptyMovieClip(name, depth): no clip is made yet; the call is written to stderr.
+// createEmptyMovieClip(name, depth): no clip is made yet; the call goes to the engine log.
 yxActionValue createEmptyMovieClip(yxActionObject *, yxActionContext *context, int) {
     yxActionValue name = yx_pop(context);
     const yxActionValue depth = yx_pop(context);
     const std::string text = yxActionValue_takeString(context, name);
-    fprintf(stderr, "createEmptyMovieClip('%s', %i)\n", text.c_str(),
-            static_cast<int>(yxActionValue_toInteger(depth)));
+    yx_log("createEmptyMovieClip('%s', %i)", text.c_str(),
+           static_cast<int>(yxActionValue_toInteger(depth)));
     return yxActionValue_null();
 }
 

@@ -74,5 +74,5 @@ int runBench(int argc, char **argv) {
         printf("fps: too fast to measure\n");
     printf("peak memory: %.1f MiB\n", peakMemoryMiB());
     fflush(stdout);
-    return reportFatalErrorCount(movie) ? 1 : 0;
+    return reportProblems(movie) ? 1 : 0;
 }

@@ -121,5 +121,7 @@ int runInfo(int argc, char **argv) {
     printBlocks(movie);
     printDictionary(movie);
     fflush(stdout);
-    return reportFatalErrors(movie) ? 1 : 0;
+    const bool damaged = reportDamage(movie);
+    const bool failed = reportFatalErrors(movie);
+    return damaged || failed ? 1 : 0;
 }

@@ -1,5 +1,7 @@
 #include "loaded_movie.h"
 
+#include "input_file.h"
+
 #include "yx_block_parser.h"
 #include "yx_diagnostics.h"
 #include "yx_input_stream.h"
@@ -49,11 +51,8 @@ void recordBlock(void *context, int64_t offset, int code, int64_t length, int de
 }
 
 bool readWholeFile(const char *path, std::vector<uint8_t> &bytes) {
-    FILE *file = fopen(path, "rb");
-    if (!file) {
-        fprintf(stderr, "tansy-swf: cannot open %s: %s\n", path, strerror(errno));
-        return false;
-    }
+    FILE *file = openMovieInput(path);
+    if (!file) return false;
     uint8_t buffer[65536];
     size_t n;
     while ((n = fread(buffer, 1, sizeof buffer, file)) > 0)
@@ -61,7 +60,7 @@ bool readWholeFile(const char *path, std::vector<uint8_t> &bytes) {
     const bool failed = ferror(file);
     fclose(file);
     if (failed) {
-        fprintf(stderr, "tansy-swf: cannot read %s\n", path);
+        fprintf(stderr, "tansy-swf: cannot read %s: %s\n", path, strerror(errno));
         return false;
     }
     if (bytes.size() > static_cast<size_t>(INT_MAX)) {
@@ -92,18 +91,19 @@ bool loadMovie(const char *path, LoadedMovie &movie) {
     yxInputStream_setBlockObserver(movie.stream, nullptr, nullptr);
     loading = false;
     if (result != 0) {
-        const bool signature = movie.bytes.size() >= 3 &&
-                               (movie.bytes[0] == 'F' || movie.bytes[0] == 'C') &&
-                               movie.bytes[1] == 'W' && movie.bytes[2] == 'S';
-        const std::string reason = !signature               ? "no FWS or CWS signature"
-                                   : movie.warnings.empty() ? "its compressed body cannot be read"
-                                                            : movie.warnings.back();
-        fprintf(stderr, "tansy-swf: %s: not a readable SWF file: %s\n", path, reason.c_str());
+        // The engine names the reason in its last message.
+        reportUnreadable(movie.path, movie.warnings.empty() ? "" : movie.warnings.back());
         return false;
     }
+    // Damage is reported once, as the command's verdict, rather than as a warning too.
+    const char *damage = yxInputStream_getDamage(movie.stream);
     for (const std::string &warning : movie.warnings)
-        printWarning(warning);
+        if (!damage || warning != damage) printWarning(warning);
     return true;
+}
+
+bool reportDamage(const LoadedMovie &movie) {
+    return reportDamage(movie.path, yxInputStream_getDamage(movie.stream));
 }
 
 bool reportFatalErrors(const LoadedMovie &movie) {

@@ -34,9 +34,12 @@ struct LoadedMovie {
 };
 
 // Reads and parses the file; later engine warnings go straight to standard error. On failure
-// (unreadable file, not an SWF, failed inflation) writes one line on standard error and returns
-// false.
+// (unreadable file or folder, not an SWF, a header cut short, failed inflation) writes one line
+// on standard error and returns false. A file that ends inside a block loads what is there.
 bool loadMovie(const char *path, LoadedMovie &movie);
+
+// Writes the line naming the damage when the data ended inside a block: true when it did.
+bool reportDamage(const LoadedMovie &movie);
 
 // Writes the recorded fatal errors on standard error: true when there were any.
 bool reportFatalErrors(const LoadedMovie &movie);

@@ -6,38 +6,81 @@
 
 namespace {
 
+const char *const VERSION = "tansy-swf (Tansy Player beta 2)\n"
+                            "reads SWF movies of versions 4 to 6, plain (FWS) or "
+                            "zlib-compressed (CWS)\n";
+
 struct Subcommand {
     const char *name;
     const char *arguments;
     const char *summary;
+    const char *details; // what `tansy-swf NAME --help` adds below the usage line
     int (*run)(int argc, char **argv);
 };
 
 const Subcommand SUBCOMMANDS[] = {
-    {"info", "FILE", "header, blocks and dictionary of a movie", runInfo},
+    {"info", "FILE", "header, blocks and dictionary of a movie",
+     "Prints the movie's header as key: value lines, one line per block the engine's parser\n"
+     "met (offset, code, name, length; in a compressed file offsets count from the end of the\n"
+     "8-byte header), then the dictionary by character type.\n",
+     runInfo},
     {"render", "FILE -o OUT.png [--frames N] [--size WxH]",
-     "plays N frames (1) and writes the image; a %d in OUT writes every frame", runRender},
+     "plays N frames (1) and writes the image; a %d in OUT writes every frame",
+     "Plays N frames (1 by default) and writes the image as a PNG after the last one. When OUT\n"
+     "holds a %d (%03d and so on; %% for a percent sign) every frame is written, numbered from\n"
+     "1. The image is the movie's own size, fitted into 2048x2048, or the --size asked for (at\n"
+     "most 2048 pixels wide).\n",
+     runRender},
     {"bench", "FILE [--frames N] [--size WxH]",
-     "plays N frames (200) and prints load and per-frame times, fps and peak memory", runBench},
+     "plays N frames (200) and prints load and per-frame times, fps and peak memory",
+     "Plays N frames (200 by default) and prints one figure a line: the image size, the frame\n"
+     "count, the load time (ms), the mean time per frame of advance, actions and render (us),\n"
+     "the frames per second they add up to and the peak memory (MiB).\n",
+     runBench},
     {"trace", "FILE [--frames N] [--size WxH]",
-     "plays N frames (1) and prints what the scripts trace, one text a line", runTrace},
+     "plays N frames (1) and prints what the scripts trace, one text a line",
+     "Plays N frames (1 by default) and prints every text the movie's scripts trace, one a\n"
+     "line, on standard output and nothing else there. Each frame is rendered into a small\n"
+     "image: the movie fitted to 240x320, or the --size asked for.\n",
+     runTrace},
 };
+
+bool isHelp(const char *arg) { return !strcmp(arg, "-h") || !strcmp(arg, "--help"); }
 
 int usage(FILE *out) {
     fprintf(out, "usage: tansy-swf COMMAND ARGS...\n");
     for (const Subcommand &command : SUBCOMMANDS)
         fprintf(out, "  tansy-swf %s %s\t%s\n", command.name, command.arguments, command.summary);
+    fprintf(out,
+            "  tansy-swf COMMAND --help\tthat command's arguments\n"
+            "  tansy-swf --help | -h\tthis list\n"
+            "  tansy-swf --version\tthe program's version\n"
+            "Engine warnings and errors go to standard error. Exit status 0 on success, 1 for\n"
+            "bad arguments, a file that cannot be read, is not a readable SWF or is cut\n"
+            "short, an output that cannot be written, or an engine error.\n");
     return out == stdout ? 0 : 1;
+}
+
+int commandHelp(const Subcommand &command) {
+    printf("usage: tansy-swf %s %s\n%s", command.name, command.arguments, command.details);
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
     if (argc < 2) return usage(stderr);
-    if (!strcmp(argv[1], "-h") || !strcmp(argv[1], "--help") || !strcmp(argv[1], "help"))
-        return usage(stdout);
+    if (isHelp(argv[1]) || !strcmp(argv[1], "help")) return usage(stdout);
+    if (!strcmp(argv[1], "--version")) {
+        fputs(VERSION, stdout);
+        return 0;
+    }
     for (const Subcommand &command : SUBCOMMANDS) {
-        if (!strcmp(argv[1], command.name)) return command.run(argc - 2, argv + 2);
+        if (strcmp(argv[1], command.name) != 0) continue;
+        // Help wins over every other argument, so "info --help" never opens a file of that name.
+        for (int i = 2; i < argc; ++i)
+            if (isHelp(argv[i])) return commandHelp(command);
+        return command.run(argc - 2, argv + 2);
     }
     fprintf(stderr, "tansy-swf: unknown command \"%s\" (try tansy-swf --help)\n", argv[1]);
     return 1;

@@ -1,9 +1,11 @@
 #include "played_movie.h"
 
 #include "frame_size.h"
+#include "input_file.h"
 
 #include "yx_diagnostics.h"
 #include "yx_image.h"
+#include "yx_input_stream.h"
 #include "yx_player.h"
 
 #include <cerrno>
@@ -52,15 +54,6 @@ void route(bool fatal, const char *text) {
 void onWarning(const char *text) { route(false, text); }
 void onFatal(const char *text) { route(true, text); }
 
-bool hasSignature(FILE *file) {
-    rewind(file);
-    unsigned char start[3];
-    const bool ok = fread(start, 1, 3, file) == 3 && (start[0] == 'F' || start[0] == 'C') &&
-                    start[1] == 'W' && start[2] == 'S';
-    rewind(file);
-    return ok;
-}
-
 } // namespace
 
 PlayedMovie::~PlayedMovie() {
@@ -75,15 +68,8 @@ bool openMovieFile(const OpenRequest &request, PlayedMovie &movie) {
     yx_setWarningHandler(onWarning);
     yx_setFatalHandler(onFatal);
     current = &movie;
-    movie.file = fopen(request.path.c_str(), "rb");
-    int error = movie.file ? 0 : errno;
-    struct stat status {};
-    if (!error && fstat(fileno(movie.file), &status) == 0 && S_ISDIR(status.st_mode))
-        error = EISDIR; // a folder opens for reading, and then reads as nothing
-    if (error) {
-        fprintf(stderr, "tansy-swf: cannot open %s: %s\n", request.path.c_str(), strerror(error));
-        return false;
-    }
+    movie.file = openMovieInput(request.path.c_str());
+    if (!movie.file) return false;
     int width = request.width;
     int height = request.height;
     if (!request.hasSize) {
@@ -117,15 +103,14 @@ bool startPlayer(PlayedMovie &movie) {
         return false;
     }
     if (!prepared) {
-        const std::string reason = !hasSignature(movie.file) ? "no FWS or CWS signature"
-                                   : startMessages.empty()   ? "the engine cannot read it"
-                                                             : startMessages.back().text;
-        fprintf(stderr, "tansy-swf: %s: not a readable SWF file: %s\n", movie.path.c_str(),
-                reason.c_str());
+        // The engine names the reason in its last message.
+        reportUnreadable(movie.path, startMessages.empty() ? "" : startMessages.back().text);
         return false;
     }
+    // Damage is reported once, as the command's verdict at the end, rather than as a warning.
+    if (const char *damage = yxInputStream_getDamage(movie.player->stream)) movie.damage = damage;
     for (const Message &message : startMessages)
-        printMessage(message);
+        if (message.fatal || message.text != movie.damage) printMessage(message);
     startMessages.clear();
     return true;
 }
@@ -137,9 +122,11 @@ void playFrame(yxPlayer *player) {
     yxPlayer_render(player, nullptr, nullptr);
 }
 
-bool reportFatalErrorCount(const PlayedMovie &movie) {
-    if (movie.fatalErrors == 0) return false;
-    fprintf(stderr, "tansy-swf: %s: %d engine error%s while playing\n", movie.path.c_str(),
-            movie.fatalErrors, movie.fatalErrors == 1 ? "" : "s");
-    return true;
+bool reportProblems(const PlayedMovie &movie) {
+    const bool damaged =
+        reportDamage(movie.path, movie.damage.empty() ? nullptr : movie.damage.c_str());
+    if (movie.fatalErrors > 0)
+        fprintf(stderr, "tansy-swf: %s: %d engine error%s while playing\n", movie.path.c_str(),
+                movie.fatalErrors, movie.fatalErrors == 1 ? "" : "s");
+    return damaged || movie.fatalErrors > 0;
 }

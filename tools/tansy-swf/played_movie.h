@@ -18,6 +18,7 @@ struct PlayedMovie {
     yxImage *image = nullptr;
     yxPlayer *player = nullptr;
     int fatalErrors = 0;
+    std::string damage; // what the engine found cut short while loading; empty for a whole file
 
     PlayedMovie() = default;
     PlayedMovie(const PlayedMovie &) = delete;
@@ -37,12 +38,14 @@ struct OpenRequest {
 // that a caller can time its load alone. On failure writes one line on standard error.
 bool openMovieFile(const OpenRequest &request, PlayedMovie &movie);
 // yxPlayer_new and yxPlayer_prepare over the opened file and image. On failure (the player
-// refuses the image, the file is not a readable SWF) writes one line on standard error.
+// refuses the image, the file is not a readable SWF) writes one line on standard error. A file
+// that ends inside a block plays what was read; reportProblems names the damage at the end.
 bool startPlayer(PlayedMovie &movie);
 
 // One frame the way the Flash view plays it: advance, run the action queue until it is empty,
 // render the changed areas.
 void playFrame(yxPlayer *player);
 
-// Writes the fatal engine errors' count line when there were any: true when there were.
-bool reportFatalErrorCount(const PlayedMovie &movie);
+// At the end of a command: the line naming the damage when the file was cut short and the
+// fatal engine errors' count line when there were any. True when either was written.
+bool reportProblems(const PlayedMovie &movie);

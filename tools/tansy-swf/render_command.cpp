@@ -53,5 +53,5 @@ int runRender(int argc, char **argv) {
         if ((output.numbered() || last) && !writeImage(movie.image, output.fileFor(frame)))
             return 1;
     }
-    return reportFatalErrorCount(movie) ? 1 : 0;
+    return reportProblems(movie) ? 1 : 0;
 }

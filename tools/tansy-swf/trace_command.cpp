@@ -84,5 +84,5 @@ int runTrace(int argc, char **argv) {
         fprintf(stderr, "tansy-swf: cannot write the traces to standard output\n");
         return 1;
     }
-    return reportFatalErrorCount(movie) ? 1 : 0;
+    return reportProblems(movie) ? 1 : 0;
 }
