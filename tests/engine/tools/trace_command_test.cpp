@@ -15,7 +15,13 @@ namespace {
 
 const double DEADLINE_SECONDS = 60;
 
-enum { ACTION_TRACE = 0x26, ACTION_STOP = 0x07 };
+enum {
+    ACTION_TRACE = 0x26,
+    ACTION_STOP = 0x07,
+    ACTION_POP = 0x17,
+    ACTION_GETVARIABLE = 0x1C,
+    ACTION_CALLMETHOD = 0x52,
+};
 
 // trace(text) for each text, as one DoAction block.
 SwfWriter traces(const std::vector<std::string> &texts, ActionWriter before = ActionWriter()) {
@@ -103,6 +109,24 @@ TEST_F(TraceCommand, EngineMessagesGoToStandardErrorOnly) {
     EXPECT_EQ(run.describe(), "exit status 0") << run.err;
     EXPECT_EQ(run.out, "before\nafter\n");
     EXPECT_NE(run.err.find("warning: unknown byte action: 70"), std::string::npos) << run.err;
+}
+
+// Debug lines of the engine (a createEmptyMovieClip call, which makes no clip yet) go to its
+// log, never to standard error without a prefix.
+TEST_F(TraceCommand, EngineDebugLinesStayOutOfStandardError) {
+    // this.createEmptyMovieClip("made", 1); trace("after");
+    ActionWriter call;
+    call.pushInt(1).pushString("made").pushInt(2);
+    call.pushString("this").op(ACTION_GETVARIABLE);
+    call.pushString("createEmptyMovieClip").op(ACTION_CALLMETHOD).op(ACTION_POP);
+    SwfWriter blocks;
+    blocks.raw(traces({"after"}, call)).raw(showFrame());
+    const std::string in = folder_.write("debug.swf", movie(1, blocks));
+
+    const ChildResult run = trace({in});
+    EXPECT_EQ(run.describe(), "exit status 0");
+    EXPECT_EQ(run.out, "after\n");
+    EXPECT_EQ(run.err, "");
 }
 
 TEST_F(TraceCommand, AnEngineErrorKeepsTheTracesAndGivesStatus1) {
