@@ -30,6 +30,8 @@ FileBrowser::FileBrowser(QWidget *parent) : QWidget(parent) {
     note->setTextFormat(Qt::PlainText);
     note->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     note->setMargin(2);
+    // Opaque: the panel lies over the window's title row.
+    note->setAutoFillBackground(true);
     note->setGeometry(0, 0, width(), kNoteHeight);
     note->hide();
     std::memset(path, 0, sizeof path);

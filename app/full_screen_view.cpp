@@ -1,6 +1,7 @@
 #include "full_screen_view.h"
 
 #include "qrender.h"
+#include "zapplication.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -29,11 +30,12 @@ void FullScreenView::enter() {
     show();
     raise();
     setFocus();
-    grabKeyboard();
+    if (auto *app = qobject_cast<ZApplication *>(QCoreApplication::instance())) app->grabKeys(this);
 }
 
 void FullScreenView::leave() {
-    releaseKeyboard();
+    if (auto *app = qobject_cast<ZApplication *>(QCoreApplication::instance()))
+        app->releaseKeys(this);
     hide();
 }
 

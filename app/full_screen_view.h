@@ -3,8 +3,7 @@
 // It covers the main window and shows what the video view shows, turned a quarter turn clockwise
 // (the picture's top along the screen's right edge) and scaled from the view's 240x180 to the
 // screen's 240x320, so a 4:3 clip fills the screen of a phone held sideways. While it shows, it
-// holds the keyboard: any key press, or a tap, asks to leave (left()), and the key does nothing
-// else.
+// holds the keys: any key press, or a tap, asks to leave (left()), and the key does nothing else.
 #pragma once
 
 #include <QImage>
@@ -24,7 +23,8 @@ public:
     // scaled (smoothly) to fill it.
     static QImage turned(const QImage &frame, QSize screen);
 
-    // Shows the view over everything and takes the keyboard; leave() gives both back.
+    // Shows the view over everything and takes every key (ZApplication::grabKeys); leave()
+    // gives both back.
     void enter();
     void leave();
     bool active() const { return !isHidden(); }

@@ -2,9 +2,8 @@
 
 #include "zpushbutton.h"
 
-#include <QShortcut>
-
-#include <utility>
+#include <QCoreApplication>
+#include <QKeyEvent>
 
 namespace {
 
@@ -33,14 +32,36 @@ UTIL_CST::UTIL_CST(QWidget *parent, const QString &style, const QString &leftTex
     left->setText(resourceText(leftText));
     right->setText(resourceText(rightText));
     resize(240, kHeight);
-    // Window-wide, so the keys work whichever widget of the window has the focus.
-    const std::pair<Qt::Key, ZPushButton *> keys[] = {
-        {kLeftKey, left}, {kMidKey, mid}, {kRightKey, right}};
-    for (const auto &[key, button] : keys) {
-        auto *shortcut = new QShortcut(QKeySequence(key), this);
-        shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
+    // The desktop keys are watched application-wide, so they work whichever widget of the window
+    // has the focus, and whether or not the window system made the window active (a bare X
+    // server without a window manager never does).
+    if (QCoreApplication *app = QCoreApplication::instance()) app->installEventFilter(this);
+}
+
+ZPushButton *UTIL_CST::buttonForKey(int key) const {
+    switch (key) {
+    case kLeftKey:
+        return left;
+    case kMidKey:
+        return mid;
+    case kRightKey:
+        return right;
+    default:
+        return nullptr;
     }
+}
+
+bool UTIL_CST::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+    // Keys meant for this bar's window while the bar shows; a menu or a message box over it is a
+    // window of its own and keeps its keys.
+    if (isHidden() || static_cast<QWidget *>(watched)->window() != window()) return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    ZPushButton *button = buttonForKey(key->key());
+    if (!button) return false;
+    // A held key presses its soft key once.
+    if (!key->isAutoRepeat()) button->click();
+    return true;
 }
 
 void UTIL_CST::resizeEvent(QResizeEvent *) {

@@ -1,7 +1,8 @@
 // UTIL_CST: the phone's soft-key bar with its three keys (left, middle, right).
 //
 // A desktop keyboard has no soft keys, so three function keys stand in for them: F10 presses the
-// left key, F11 the middle one and F12 the right one, in the bar's window while the bar shows.
+// left key, F11 the middle one and F12 the right one, typed in the bar's window while the bar
+// shows.
 #pragma once
 
 #include <QWidget>
@@ -29,8 +30,12 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // Presses the soft key of a desktop key typed in the bar's window.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    ZPushButton *buttonForKey(int key) const;
+
     ZPushButton *left;
     ZPushButton *mid;
     ZPushButton *right;

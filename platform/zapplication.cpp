@@ -46,17 +46,23 @@ bool ZApplication::qwsEventFilter(QWSEvent *) { return false; }
 
 void ZApplication::setMainWidget(QWidget *widget) { main_widget = widget; }
 
+void ZApplication::grabKeys(QWidget *widget) { key_grabber = widget; }
+
+void ZApplication::releaseKeys(QWidget *widget) {
+    if (key_grabber == widget) key_grabber = nullptr;
+}
+
+QWidget *ZApplication::keyGrabber() const { return key_grabber; }
+
 QWidget *ZApplication::mainWidget() const { return main_widget; }
 
 bool ZApplication::notify(QObject *receiver, QEvent *event) {
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-        // A widget that holds the keyboard takes every key as it is: no phone key is made of it
-        // meanwhile (Qt already sends real key events to it; sent ones are redirected here).
-        if (QWidget *grabber = QWidget::keyboardGrabber();
-            grabber && receiver && receiver->isWidgetType())
-            return QApplication::notify(grabber, event);
+        // A widget that holds the keys takes every key as it is: no phone key is made of it.
+        if (key_grabber && receiver && receiver->isWidgetType())
+            return QApplication::notify(key_grabber, event);
         // A real key event reaches Qt's window object first and then the focus widget; filter
         // it once, at the widget.
         if (receiver && receiver->isWidgetType()) {

@@ -12,18 +12,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
-namespace {
-
-class SoftKeysTest : public WindowTest {
-protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    }
-};
-
-} // namespace
+// No window activation: a bare X server without a window manager never activates the window,
+// and the keys must work there too.
+using SoftKeysTest = WindowTest;
 
 TEST_F(SoftKeysTest, EachDesktopKeyPressesItsSoftKey) {
     UTIL_CST *keys = window->softKeys();
