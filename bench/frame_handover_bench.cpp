@@ -3,6 +3,7 @@
 // direct pixmap, frees the slot and draws it. Next to it, a plain memcpy of the same bytes: the
 // physical limit.
 
+#include "bench_reporter.h"
 #include "frame_file.h"
 #include "frame_signal.h"
 #include "qrender.h"
@@ -93,9 +94,10 @@ int main(int argc, char **argv) {
     setenv(frame_file::kPathVariable, file.c_str(), 1);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    CheckedReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     unlink(file.c_str());
     rmdir(dir);
-    return 0;
+    return reporter.finish("frame_handover_bench");
 }

@@ -4,10 +4,12 @@
 // front to back as the engine draws. Next to it, Cairo fills the same outlines, flattened into
 // polygons the way the engine flattens curves, back to front into an ARGB32 image surface with
 // its default anti-aliasing. Tessellation (curves to device edges) is timed on its own. After
-// the runs one line per size gives both times per scene and their ratio (engine / Cairo).
+// the runs one line per size gives both times per scene and their ratio (engine / Cairo); a size
+// without its Cairo figure (Cairo not built, its case failed) is said and fails the run.
 //
 // The Cairo case also checks that both sides were given the same geometry (as many polygon
 // segments as the engine has edges) and reports how far the two images lie apart.
+#include "bench_reporter.h"
 #include "raster_scene.h"
 
 #include "yx_edge.h"
@@ -28,6 +30,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -279,7 +282,10 @@ void BM_CairoFill(benchmark::State &state) {
     for (const CairoBlob &blob : scene)
         segments += blob.segments;
     if (segments != engine.edgeCount()) {
-        state.SkipWithError("the polygons do not match the engine's edges");
+        const std::string what = "the polygons do not match the engine's edges (" +
+                                 std::to_string(segments) + " segments, " +
+                                 std::to_string(engine.edgeCount()) + " edges)";
+        state.SkipWithError(what.c_str());
         return;
     }
 
@@ -305,8 +311,9 @@ BENCHMARK(BM_CairoFill)->Apply(sizes);
 
 #endif
 
-// One line per size; with repetitions, the median of each side.
-void printSummary() {
+// One line per size; with repetitions, the median of each side. A size whose Cairo half is
+// missing (Cairo not built, or its case failed) cannot be compared, which fails the run.
+void printSummary(CheckedReporter &reporter) {
     std::cout.flush();
     for (const auto &[size, engine] : engineTimes) {
         if (engine.ms.empty()) continue;
@@ -318,11 +325,9 @@ void printSummary() {
             std::printf(", cairo %.3f ms, ratio %.2f (engine / cairo)\n", cairoMs,
                         cairoMs > 0 ? engineMs / cairoMs : 0.0);
         } else {
-#ifdef TANSY_BENCH_CAIRO
-            std::printf(", cairo not run\n");
-#else
-            std::printf(", cairo not built (libcairo2-dev missing at configure time)\n");
-#endif
+            std::printf(", cannot compare: no cairo figure\n");
+            reporter.fail("raster " + std::to_string(size.first) + "x" +
+                          std::to_string(size.second) + ": cannot compare, no Cairo figure");
         }
     }
     std::fflush(stdout);
@@ -333,8 +338,13 @@ void printSummary() {
 int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    printSummary();
+    CheckedReporter reporter;
+#ifndef TANSY_BENCH_CAIRO
+    reporter.fail("cannot compare with Cairo: built without it (install libcairo2-dev, then "
+                  "configure the build again)");
+#endif
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printSummary(reporter);
     benchmark::Shutdown();
-    return 0;
+    return reporter.finish("raster_bench");
 }

@@ -36,9 +36,9 @@ struct SceneBlob {
 std::vector<SceneBlob> makeScene(int width, int height, int count, uint32_t start = 1);
 
 // The blob's outline in image render units: its curves transformed by its matrix and halved
-// until each piece's control polygon is at most one pixel long (or 12 levels deep), exactly as
-// the engine tessellates. Starts at the transformed start point; the polygon is closed by its
-// last point, which equals the first.
+// until each piece's control polygon is at most one pixel long (or 12 levels deep; pieces wholly
+// outside what the engine can draw are not halved), exactly as the engine tessellates. Starts at
+// the transformed start point; the polygon is closed by its last point, which equals the first.
 std::vector<ScenePoint> flattenBlob(const SceneBlob &blob);
 
 // The blob as an engine shape definition: its colour as fill 0, the curves with fill 0 on one

@@ -2,6 +2,7 @@
 // (a few fills and dozens of edges each), next to zlib's uncompress of the same body alone, the
 // part of loading no parser can avoid. BM_ReadMovie also times uncompress in every iteration
 // (outside its own timing) and reports both and their ratio as counters.
+#include "bench_reporter.h"
 #include "swf_writer.h"
 
 #include "yx_block_parser.h"
@@ -150,4 +151,11 @@ BENCHMARK(BM_ReadMovie)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    CheckedReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return reporter.finish("read_movie_bench");
+}

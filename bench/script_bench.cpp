@@ -14,7 +14,11 @@
 //   the iterations; the few ops before and after the loop are left out (under 0.1 %).
 // - Lua: per source-level operation of the same program: each operator, assignment, member
 //   read or write, call, return and loop test counts one; reading a variable counts none.
-// The ratio compares the time of the whole program, engine over Lua.
+// The ratio compares the time of the whole program, engine over Lua. A program that has one
+// figure without the other (Lua not built, a case that failed) cannot be compared: the program
+// says so and exits with status 1.
+#include "bench_reporter.h"
+
 #include "action_writer.h"
 #include "swf_writer.h"
 
@@ -222,8 +226,7 @@ int opsPerIteration(const yxAction &program) {
     return ops;
 }
 
-// Measured time of a whole program run, in nanoseconds, by benchmark name.
-std::map<std::string, double> programNanoseconds;
+// Ops of one program run, by benchmark name (the reporter keeps the times).
 std::map<std::string, double> opsPerRun;
 
 void engineProgram(benchmark::State &state, const Program &program) {
@@ -299,50 +302,31 @@ void luaProgram(benchmark::State &state, const Program &program) {
 }
 #endif
 
-// Keeps the time per run of each benchmark for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        for (const Run &run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                programNanoseconds[run.benchmark_name()] =
-                    run.GetAdjustedRealTime() * nanosecondsPer(run.time_unit);
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-private:
-    static double nanosecondsPer(benchmark::TimeUnit unit) {
-        switch (unit) {
-        case benchmark::kSecond:
-            return 1e9;
-        case benchmark::kMillisecond:
-            return 1e6;
-        case benchmark::kMicrosecond:
-            return 1e3;
-        default:
-            return 1;
-        }
-    }
-};
-
-void printSummary(const std::vector<Program> &all) {
+// One line per program with both times and their ratio. A program with one half and not the
+// other (Lua not built, a case that failed) cannot be compared: that fails the run.
+void printSummary(const std::vector<Program> &all, CheckedReporter &reporter) {
+    const std::map<std::string, double> &ns = reporter.nanoseconds();
     printf("\nPer program (%d loop iterations a run):\n", LOOP_ITERATIONS);
     for (const Program &program : all) {
         const std::string engine = std::string("engine/") + program.name;
         const std::string lua = std::string("lua/") + program.name;
-        if (!programNanoseconds.count(engine)) {
-            printf("%-16s engine: no figure (the run failed)\n", program.name);
+        const bool haveEngine = ns.count(engine) > 0;
+        const bool haveLua = ns.count(lua) > 0;
+        if (!haveEngine && !haveLua) continue; // not selected, or both failed (said already)
+        if (!haveEngine || !haveLua) {
+            printf("%-16s cannot compare: no %s figure\n", program.name,
+                   haveEngine ? "Lua" : "engine");
+            reporter.fail(std::string(program.name) + ": cannot compare, no " +
+                          (haveEngine ? "Lua" : "engine") + " figure");
             continue;
         }
-        const double engineNs = programNanoseconds[engine];
-        printf("%-16s engine %8.1f us, %6.2f ns per op (%5.0f ops/iteration)", program.name,
-               engineNs / 1e3, engineNs / opsPerRun[engine], opsPerRun[engine] / LOOP_ITERATIONS);
-        if (programNanoseconds.count(lua)) {
-            const double luaNs = programNanoseconds[lua];
-            printf("; Lua %7.1f us, %5.2f ns per source op; engine/Lua %.1fx", luaNs / 1e3,
-                   luaNs / opsPerRun[lua], engineNs / luaNs);
-        }
-        printf("\n");
+        const double engineNs = ns.at(engine);
+        const double luaNs = ns.at(lua);
+        printf("%-16s engine %8.1f us, %6.2f ns per op (%5.0f ops/iteration); Lua %7.1f us, "
+               "%5.2f ns per source op; engine/Lua %.1fx\n",
+               program.name, engineNs / 1e3, engineNs / opsPerRun[engine],
+               opsPerRun[engine] / LOOP_ITERATIONS, luaNs / 1e3, luaNs / opsPerRun[lua],
+               engineNs / luaNs);
     }
 }
 
@@ -362,9 +346,13 @@ int main(int argc, char **argv) {
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    SummaryReporter reporter;
+    CheckedReporter reporter;
+#ifndef TANSY_BENCH_LUA
+    reporter.fail("cannot compare with Lua 5.4: built without it (install liblua5.4-dev, then "
+                  "configure the build again)");
+#endif
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    printSummary(all);
-    return 0;
+    printSummary(all, reporter);
+    return reporter.finish("script_bench");
 }
