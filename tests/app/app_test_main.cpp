@@ -2,10 +2,13 @@
 // tests run inside one MyApplication, on Qt's offscreen platform.
 #include "my_application.h"
 #include "private_frame_file.h"
+#include "test_temp_root.h"
 
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv) {
+    const TestTempRoot tmp;
+    if (!tmp.ok()) return 1;
     ::testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     PrivateFrameFile frames;

@@ -20,7 +20,7 @@ protected:
     void choose(const char *file);
     // Starts a child that reports a ready video output, and waits until the window shows it.
     void startPlaying(const std::string &extraScript = "");
-    bool waitFor(const std::function<bool()> &pred, int timeoutMs = 5000) {
+    bool waitFor(const std::function<bool()> &pred, int timeoutMs = kEventTimeoutMs) {
         return RunFolder::pumpUntil(pred, timeoutMs);
     }
     bool waitForCommand(const std::string &cmd) { return folder->waitForCommand(cmd); }

@@ -97,7 +97,7 @@ TEST_F(WindowTest, LongTitleScrollsShortOneStandsStill) {
 
 TEST_F(WindowTest, TitleScrollsOnItsOwnTimer) {
     window->title_label->setText(u8("a title that is much too long"));
-    EXPECT_TRUE(waitFor([&] { return title() != u8("a title that is much too long"); }, 2000));
+    EXPECT_TRUE(waitFor([&] { return title() != u8("a title that is much too long"); }));
 }
 
 TEST_F(WindowTest, PlayWithNothingChosenDoesNothing) {
@@ -131,7 +131,7 @@ TEST_F(WindowTest, StartingThenPlayingLooks) {
 TEST_F(WindowTest, PollAsksForLengthThenPositionAndMovesTimeAndSlider) {
     startPlaying();
     EXPECT_TRUE(waitForCommand("get_time_length"));
-    EXPECT_TRUE(waitFor([&] { return window->time_label->text() == u8("00:01:01"); }, 8000));
+    EXPECT_TRUE(waitFor([&] { return window->time_label->text() == u8("00:01:01"); }));
     EXPECT_TRUE(window->length_known);
     EXPECT_EQ(200, window->seek_slider->maxValue());
     const int travel = window->seek_slider->width() - seek_box_width;
@@ -185,7 +185,9 @@ TEST_F(WindowTest, MuteTogglesOnlyWhileRunningAndBlocksVolumeKeys) {
 }
 
 TEST_F(WindowTest, ChildEndingReturnsToIdle) {
-    startPlaying("sleep 1500\nsay Exiting... (End of file)\nexit 0\n");
+    // The child says goodbye once the test has seen it playing.
+    startPlaying("hold end\nsay Exiting... (End of file)\nexit 0\n");
+    folder->release("end");
     EXPECT_TRUE(waitFor([&] { return !window->player->running; }));
     EXPECT_EQ(u8(" 当前文件: movie.mp4"), title());
     EXPECT_EQ(u8("00:00:00"), window->time_label->text());
@@ -197,7 +199,9 @@ TEST_F(WindowTest, ChildEndingReturnsToIdle) {
 }
 
 TEST_F(WindowTest, DecoderErrorReturnsToIdleAndNextPlayWorks) {
-    startPlaying("sleep 1500\nsay [mp3 @ 0x8a3c120] invalid frame\nsleep 10000\n");
+    // The decoder fails once the test has seen the child playing; it would linger after that.
+    startPlaying("hold error\nsay [mp3 @ 0x8a3c120] invalid frame\nsleep 10000\n");
+    folder->release("error");
     EXPECT_TRUE(waitFor([&] { return !window->player->running; }));
     EXPECT_TRUE(window->play_button->isVisible());
     EXPECT_EQ(u8(" 当前文件: movie.mp4"), title());
@@ -271,11 +275,11 @@ TEST_F(WindowTest, AboutAndHelpBoxesShowTheirTexts) {
         box->close();
         return true;
     };
-    QTimer::singleShot(50, [&] { waitFor(closeBox, 3000); });
+    QTimer::singleShot(50, [&] { waitFor(closeBox); });
     window->about();
     EXPECT_TRUE(shown.contains(u8("Mplayer版本:1.0rc2")));
     EXPECT_FALSE(shown.contains(u8("%1")));
-    QTimer::singleShot(50, [&] { waitFor(closeBox, 3000); });
+    QTimer::singleShot(50, [&] { waitFor(closeBox); });
     window->help();
     EXPECT_TRUE(shown.startsWith(u8("<font size=2><b>===按键说明===<br>方向键上：增加亮度")));
 }

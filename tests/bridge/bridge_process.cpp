@@ -1,5 +1,7 @@
 #include "bridge_process.h"
 
+#include "test_temp_root.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -40,17 +42,9 @@ void on_frame_signal(int, siginfo_t *info, void *) {
 
 } // namespace
 
-TempFolder::TempFolder() {
-    char name[] = "/tmp/tansy-bridge-test-XXXXXX";
-    if (mkdtemp(name)) path_ = name;
-}
+TempFolder::TempFolder() : path_(makeTempFolder("tansy-bridge-test")) {}
 
-TempFolder::~TempFolder() {
-    if (!path_.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-}
+TempFolder::~TempFolder() { removeTree(path_); }
 
 std::vector<std::string> TempFolder::entries() const {
     std::vector<std::string> names;

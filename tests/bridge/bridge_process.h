@@ -2,13 +2,15 @@
 // starts it (a socket pair on its standard input, output and error, the test as its parent).
 #pragma once
 
+#include "event_timeout.h"
+
 #include <csignal>
 #include <functional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
 
-// A fresh folder under /tmp, removed with everything in it at the end.
+// A fresh folder under $TMPDIR, removed with everything in it at the end.
 class TempFolder {
 public:
     TempFolder();
@@ -64,16 +66,16 @@ public:
     void closeInput();
     // Reads what the bridge prints, calling `step` between reads, until pred() holds, the
     // bridge's output ends or the time is up; returns pred().
-    bool pumpUntil(const std::function<bool()> &pred, int timeout_ms = 8000,
+    bool pumpUntil(const std::function<bool()> &pred, int timeout_ms = kEventTimeoutMs,
                    const std::function<void()> &step = {});
     // Waits for a line starting with `prefix`.
-    bool waitForLine(const std::string &prefix, int timeout_ms = 8000,
+    bool waitForLine(const std::string &prefix, int timeout_ms = kEventTimeoutMs,
                      const std::function<void()> &step = {});
     // Reads until the bridge's output ends.
-    bool waitForEnd(int timeout_ms = 8000);
+    bool waitForEnd(int timeout_ms = kEventTimeoutMs);
     bool ended() const { return eof_; }
     // Waits for the bridge to end and reaps it; its exit status, or -1 (killed after the time).
-    int reap(int timeout_ms = 8000);
+    int reap(int timeout_ms = kEventTimeoutMs);
     bool reaped() const { return reaped_; }
 
     const std::string &transcript() const { return transcript_; }
@@ -94,4 +96,4 @@ private:
 };
 
 // True when `pid` is gone (or a zombie of some other parent), within `timeout_ms`.
-bool process_gone(pid_t pid, int timeout_ms = 3000);
+bool process_gone(pid_t pid, int timeout_ms = kEventTimeoutMs);

@@ -1,5 +1,6 @@
 // The bridge with Debian's MPlayer, on short clips made with ffmpeg. Skipped where either is
-// not installed.
+// not installed. MPlayer plays in real time and loops the clips, so no test races the clip's end:
+// each one ends MPlayer itself.
 #include "bridge_process.h"
 #include "frame_file.h"
 
@@ -53,7 +54,7 @@ protected:
         o.path_variable = "/usr/bin:/bin";
         o.tmpdir = tmp.path();
         o.frame_file = frames.file("ezxfb");
-        o.mplayer_options = "-ao null";
+        o.mplayer_options = "-ao null -loop 0";
         return o;
     }
 
@@ -100,8 +101,8 @@ TEST_F(RealMplayer, PlaysVideoIntoTheFrameFileAndAnswersCommands) {
     ASSERT_TRUE(bridge.start(options("clip.avi")));
     const auto take = [this] { takeFrame(); };
 
-    ASSERT_TRUE(bridge.waitForLine("EZX Renderer", 8000, take)) << bridge.transcript();
-    ASSERT_TRUE(bridge.pumpUntil([&] { return brightness.size() >= 3; }, 5000, take))
+    ASSERT_TRUE(bridge.waitForLine("EZX Renderer", kEventTimeoutMs, take)) << bridge.transcript();
+    ASSERT_TRUE(bridge.pumpUntil([&] { return brightness.size() >= 3; }, kEventTimeoutMs, take))
         << bridge.transcript();
     EXPECT_EQ(sizes, std::set<int32_t>{static_cast<int32_t>(frame_file::kFrameBytes)});
     EXPECT_TRUE(all_opaque);
@@ -112,7 +113,8 @@ TEST_F(RealMplayer, PlaysVideoIntoTheFrameFileAndAnswersCommands) {
     EXPECT_TRUE(tmp.entries().empty());
 
     bridge.send("get_time_pos\n");
-    EXPECT_TRUE(bridge.waitForLine("ANS_TIME_POSITION=", 3000, take)) << bridge.transcript();
+    EXPECT_TRUE(bridge.waitForLine("ANS_TIME_POSITION=", kEventTimeoutMs, take))
+        << bridge.transcript();
 
     const size_t before = brightness.size();
     const double baseline = brightness.back();
@@ -123,12 +125,12 @@ TEST_F(RealMplayer, PlaysVideoIntoTheFrameFileAndAnswersCommands) {
                 if (brightness[i] > baseline + 40) return true;
             return false;
         },
-        3000, take))
+        kEventTimeoutMs, take))
         << "brightness before: " << baseline << ", last: " << brightness.back();
 
     bridge.send("q\n");
-    EXPECT_TRUE(bridge.waitForLine("Exiting...", 5000, take)) << bridge.transcript();
-    EXPECT_TRUE(bridge.waitForEnd(5000));
+    EXPECT_TRUE(bridge.waitForLine("Exiting...", kEventTimeoutMs, take)) << bridge.transcript();
+    EXPECT_TRUE(bridge.waitForEnd());
     EXPECT_EQ(bridge.reap(), 0);
     EXPECT_EQ(bridge.countLines("EZX Renderer"), 1) << bridge.transcript();
     EXPECT_TRUE(tmp.entries().empty());
@@ -137,13 +139,13 @@ TEST_F(RealMplayer, PlaysVideoIntoTheFrameFileAndAnswersCommands) {
 TEST_F(RealMplayer, AudioOnlyStartsAndQuitsWhenTheWindowGoes) {
     BridgeProcess bridge;
     ASSERT_TRUE(bridge.start(options("tone.mp3")));
-    ASSERT_TRUE(bridge.waitForLine("EZX Renderer", 8000)) << bridge.transcript();
+    ASSERT_TRUE(bridge.waitForLine("EZX Renderer")) << bridge.transcript();
     const std::vector<pid_t> players = bridge.children();
 
     // The window went away: end of file on the bridge's input makes MPlayer quit.
     bridge.closeInput();
-    EXPECT_TRUE(bridge.waitForLine("Exiting...", 5000)) << bridge.transcript();
-    EXPECT_TRUE(bridge.waitForEnd(5000));
+    EXPECT_TRUE(bridge.waitForLine("Exiting...")) << bridge.transcript();
+    EXPECT_TRUE(bridge.waitForEnd());
     EXPECT_EQ(bridge.reap(), 0);
     EXPECT_EQ(bridge.countLines("EZX Renderer"), 1) << bridge.transcript();
     EXPECT_EQ(FrameSignals::count(), 0);
@@ -161,7 +163,7 @@ TEST_F(RealMplayer, AbortWhileStartingEndsBridgeAndMplayer) {
             players = bridge.children();
             return !players.empty();
         },
-        3000, [] {}));
+        kEventTimeoutMs, [] {}));
     // As the window's stop() does before "EZX Renderer".
     kill(bridge.pid(), SIGABRT);
     EXPECT_EQ(bridge.reap(), 128 + SIGABRT);
@@ -171,27 +173,27 @@ TEST_F(RealMplayer, AbortWhileStartingEndsBridgeAndMplayer) {
 }
 
 TEST_F(RealMplayer, KilledBridgeTakesMplayerWithIt) {
-    // Audio only: MPlayer prints nothing while it plays, so only the parent-death signal can
-    // end it before the clip does (a broken pipe would end it at its next line).
+    // Audio only, looped: MPlayer prints nothing while it plays and never reaches an end, so
+    // only the parent-death signal can end it (a broken pipe would end it at its next line).
     BridgeProcess bridge;
     ASSERT_TRUE(bridge.start(options("tone.mp3")));
-    ASSERT_TRUE(bridge.waitForLine("EZX Renderer", 8000));
+    ASSERT_TRUE(bridge.waitForLine("EZX Renderer"));
     const std::vector<pid_t> players = bridge.children();
     ASSERT_FALSE(players.empty());
     kill(bridge.pid(), SIGKILL);
     EXPECT_EQ(bridge.reap(), 128 + SIGKILL);
     for (pid_t player : players)
-        EXPECT_TRUE(process_gone(player, 500)) << "MPlayer " << player << " outlived the bridge";
+        EXPECT_TRUE(process_gone(player)) << "MPlayer " << player << " outlived the bridge";
 }
 
 TEST_F(RealMplayer, KilledMplayerEndsTheBridgeWithItsStatus) {
     BridgeProcess bridge;
     ASSERT_TRUE(bridge.start(options("tone.mp3")));
-    ASSERT_TRUE(bridge.waitForLine("EZX Renderer", 8000));
+    ASSERT_TRUE(bridge.waitForLine("EZX Renderer"));
     const std::vector<pid_t> players = bridge.children();
     ASSERT_EQ(players.size(), 1u);
     kill(players[0], SIGKILL);
-    EXPECT_TRUE(bridge.waitForEnd(5000));
+    EXPECT_TRUE(bridge.waitForEnd());
     EXPECT_EQ(bridge.reap(), 128 + SIGKILL);
     EXPECT_TRUE(tmp.entries().empty());
 }

@@ -2,6 +2,7 @@
 // the window does not read, video read on meanwhile, and failures on the way in.
 #include "bridge_process.h"
 #include "frame_file.h"
+#include "relay.h"
 #include "yuv_convert.h"
 
 #include <gtest/gtest.h>
@@ -112,18 +113,18 @@ TEST_F(StandIn, RelaysEverythingInOrderWhileTheWindowIsSlowAndVideoGoesOn) {
 
     // The test reads nothing yet, so the text backs up to the stand-in; its video must still
     // be read all the way.
-    ASSERT_TRUE(wait_for_file(fake.file("frames-written"), 8000))
+    ASSERT_TRUE(wait_for_file(fake.file("frames-written"), kEventTimeoutMs))
         << "the video pipe was not drained while the output was blocked";
     EXPECT_EQ(window->slot(0)->state, FRAME_READY);
     uint32_t first;
     std::memcpy(&first, window->slot(0)->data, 4);
     EXPECT_EQ(first, yuv_to_pixel(0, 0, 0));
-    EXPECT_TRUE(bridge.pumpUntil([] { return FrameSignals::count() == 1; }, 2000, [] {}))
+    EXPECT_TRUE(bridge.pumpUntil([] { return FrameSignals::count() == 1; }, kEventTimeoutMs, [] {}))
         << "one frame handed over, the rest dropped while the slot was full";
     EXPECT_TRUE(tmp.entries().empty());
 
     bridge.send("hello\n");
-    ASSERT_TRUE(bridge.waitForEnd(10000));
+    ASSERT_TRUE(bridge.waitForEnd());
     EXPECT_EQ(bridge.reap(), 3);
 
     std::vector<std::string> expected;
@@ -150,7 +151,7 @@ TEST_F(StandIn, RefusedVideoIsReportedOnItsOwnLineAndStillDrained) {
     install(kBadVideoPlayer);
     BridgeProcess bridge;
     ASSERT_TRUE(bridge.start(options()));
-    ASSERT_TRUE(bridge.waitForEnd(8000)) << bridge.transcript();
+    ASSERT_TRUE(bridge.waitForEnd()) << bridge.transcript();
     EXPECT_EQ(bridge.reap(), 0);
     EXPECT_EQ(bridge.countLines("mplayer bridge: video not shown: bad frame width in header: W0"),
               1)
@@ -165,10 +166,10 @@ TEST_F(StandIn, PlayerThatDoesNotQuitIsKilledOnceTheWindowHasGone) {
     install(kDeafPlayer);
     BridgeProcess bridge;
     ASSERT_TRUE(bridge.start(options()));
-    ASSERT_TRUE(bridge.waitForLine("EZX Renderer", 5000)) << bridge.transcript();
+    ASSERT_TRUE(bridge.waitForLine("EZX Renderer")) << bridge.transcript();
     const std::vector<pid_t> players = bridge.children();
     bridge.closeInput();
-    ASSERT_TRUE(bridge.waitForEnd(3000 + 5000)) << bridge.transcript();
+    ASSERT_TRUE(bridge.waitForEnd(Relay::kQuitWaitMs + kEventTimeoutMs)) << bridge.transcript();
     EXPECT_EQ(bridge.reap(), 128 + SIGKILL);
     EXPECT_EQ(bridge.countLines("mplayer bridge: MPlayer did not quit in time: killed"), 1)
         << bridge.transcript();
@@ -185,7 +186,7 @@ TEST_F(StandIn, NoMplayerButItselfSendsTheWindowBackToIdle) {
     o.path_variable = own + ":.:mplayer:" + bin.path();
     BridgeProcess bridge;
     ASSERT_TRUE(bridge.start(o));
-    ASSERT_TRUE(bridge.waitForEnd(5000));
+    ASSERT_TRUE(bridge.waitForEnd());
     EXPECT_EQ(bridge.reap(), 1);
     const std::vector<std::string> lines = bridge.lines();
     ASSERT_EQ(lines.size(), 2u) << bridge.transcript();

@@ -1,6 +1,8 @@
-// The whole path with the real MPlayer: a clip that is solid red for two seconds and then solid
+// The whole path with the real MPlayer: a clip that is solid red for four seconds and then solid
 // blue plays in the window; the view shows red, then blue; the clock runs and stops with pause;
 // stop brings the logo back, and neither the bridge nor MPlayer nor the bridge's FIFO is left.
+// The clip plays in real time, so each colour lasts far longer than the test needs to see it,
+// and the clip is stopped long before its end.
 
 #include "command_line.h"
 #include "info_light.h"
@@ -10,20 +12,24 @@
 #include "qrender.h"
 #include "run_folder.h"
 #include "tansy_player.h"
+#include "test_temp_root.h"
 
 #include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fstream>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,11 +78,11 @@ protected:
             GTEST_SKIP() << "needs Debian's mplayer and ffmpeg";
         ASSERT_TRUE(tmp.isValid());
         clip = tmp.filePath("red-then-blue.mp4");
-        // Two seconds of red, then blue, with a tone.
+        // Four seconds of red, then twenty of blue, with a tone.
         const QStringList args =
-            QStringLiteral("-v error -y -f lavfi -i color=c=red:s=320x240:r=25:d=2 "
-                           "-f lavfi -i color=c=blue:s=320x240:r=25:d=4 "
-                           "-f lavfi -i sine=frequency=440:duration=6 "
+            QStringLiteral("-v error -y -f lavfi -i color=c=red:s=320x240:r=25:d=4 "
+                           "-f lavfi -i color=c=blue:s=320x240:r=25:d=20 "
+                           "-f lavfi -i sine=frequency=440:duration=24 "
                            "-filter_complex [0:v][1:v]concat=n=2:v=1:a=0[v] -map [v] -map 2:a "
                            "-c:v libx264 -pix_fmt yuv420p -c:a aac -shortest")
                 .split(' ');
@@ -86,6 +92,7 @@ protected:
         // The bridge makes its FIFO folder under TMPDIR: a private one shows what is left.
         bridgeTmp = tmp.filePath("bridge-tmp");
         ASSERT_TRUE(QDir().mkpath(bridgeTmp));
+        previousTmp = qgetenv("TMPDIR");
         qputenv("TMPDIR", bridgeTmp.toLocal8Bit());
         // No sound card is needed to watch the pictures.
         qputenv("TANSY_MPLAYER_OPTIONS", "-ao null");
@@ -101,14 +108,28 @@ protected:
         if (window) window->player->stop();
         window.reset();
         folder.reset();
-        qunsetenv("TMPDIR");
+        if (previousTmp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", previousTmp);
     }
 
-    bool waitFor(const std::function<bool()> &pred, int ms) {
+    bool waitFor(const std::function<bool()> &pred, int ms = kEventTimeoutMs) {
         return RunFolder::pumpUntil(pred, ms);
     }
 
+    // Waits until MPlayer has answered everything asked before now: a volume query written
+    // behind them (one that keeps MPlayer paused) is answered after them.
+    bool answersSettled() {
+        QSignalSpy volume(window->player, &Mplayer::currentVol);
+        const char query[] = "pausing_keep_force get_property volume\n";
+        const ssize_t sent = send(window->player->fds[0], query, std::strlen(query), MSG_NOSIGNAL);
+        return sent == static_cast<ssize_t>(std::strlen(query)) &&
+               waitFor([&] { return volume.count() > 0; });
+    }
+
     QTemporaryDir tmp;
+    QByteArray previousTmp;
     QString clip;
     QString bridgeTmp;
     std::unique_ptr<RunFolder> folder;
@@ -120,29 +141,31 @@ protected:
 TEST_F(EndToEnd, PlaysRedThenBluePausesAndStops) {
     ASSERT_TRUE(play_command_line_file(*window, clip.toLocal8Bit().constData()));
     const pid_t bridge = window->player->pid;
-    ASSERT_TRUE(waitFor([&] { return window->title_label->text() == "red-then-blue.mp4"; }, 15000))
+    ASSERT_TRUE(waitFor([&] { return window->title_label->text() == "red-then-blue.mp4"; }))
         << "the bridge reports a ready video output";
 
     QRender *view = window->video_view;
-    ASSERT_TRUE(
-        waitFor([&] { return view->showingFrames() && near(middle(view), 255, 0, 0); }, 10000))
+    ASSERT_TRUE(waitFor([&] { return view->showingFrames() && near(middle(view), 255, 0, 0); }))
         << "red frames arrive";
     std::vector<pid_t> mplayers = childrenOf(bridge);
     ASSERT_EQ(1u, mplayers.size()) << "the bridge runs one MPlayer";
 
-    ASSERT_TRUE(waitFor([&] { return near(middle(view), 0, 0, 255); }, 10000)) << "then blue ones";
-    ASSERT_TRUE(waitFor([&] { return window->time_label->text() != "00:00:00"; }, 5000))
+    ASSERT_TRUE(waitFor([&] { return near(middle(view), 0, 0, 255); })) << "then blue ones";
+    ASSERT_TRUE(waitFor([&] { return window->time_label->text() != "00:00:00"; }))
         << "the clock runs";
 
-    // Pause: the picture and the clock stand still.
+    // Pause: the picture and the clock stand still, once the answers to the position queries
+    // sent before the pause are in.
     window->pause_hited();
     ASSERT_TRUE(window->player->paused);
-    waitFor([] { return false; }, 800);
+    ASSERT_TRUE(answersSettled()) << "MPlayer answers while paused";
     const QString clock = window->time_label->text();
     const int frames = view->framesShown();
     waitFor([] { return false; }, 1500);
     EXPECT_EQ(clock, window->time_label->text());
-    EXPECT_LE(view->framesShown(), frames + 1) << "no new frames while paused";
+    // Frames already on their way (in the frame slot, in the bridge, in its pipe) may still
+    // arrive; a clip that went on playing would bring about 37 in this time.
+    EXPECT_LE(view->framesShown(), frames + 3) << "no new frames while paused";
     EXPECT_TRUE(near(middle(view), 0, 0, 255));
 
     // Stop: the logo is back, and nothing of the bridge is left.
@@ -152,13 +175,15 @@ TEST_F(EndToEnd, PlaysRedThenBluePausesAndStops) {
     const QImage logo(QString::fromLatin1(TANSY_RUN_DIR "/icon/logo.png"));
     EXPECT_EQ(logo.convertToFormat(QImage::Format_RGB32).pixel(120, 90), middle(view));
     EXPECT_TRUE(processGone(bridge)) << "the bridge was reaped";
-    EXPECT_TRUE(waitFor([&] { return processGone(mplayers[0]); }, 5000)) << "MPlayer ended";
+    EXPECT_TRUE(waitFor([&] { return processGone(mplayers[0]); })) << "MPlayer ended";
     EXPECT_TRUE(QDir(bridgeTmp).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty())
         << "no FIFO or folder left behind";
     EXPECT_LT(waitpid(-1, nullptr, WNOHANG), 1) << "no zombie child";
 }
 
 int main(int argc, char **argv) {
+    const TestTempRoot root;
+    if (!root.ok()) return 1;
     ::testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     PrivateFrameFile frames;

@@ -2,10 +2,16 @@
 //
 // It plays back "./fake_mplayer.script" (one step a line, '#' starts a comment) and appends what
 // happens to "./fake_mplayer.log", one write() per line so readers see each line at once:
-//   start <pid> / arg <i>: <argv[i]> / cmd: <line> / signal: ABRT|TERM / end: <reason>
-// Steps: say TEXT, part TEXT, sleep MS, await CMD, reply CMD => TEXT, deaf, ignore-signals,
-// exit N, flood N. While a step runs, standard input is still read, logged and answered; after
-// the last step the fake serves commands until its standard input is closed.
+//   start <pid> / arg <i>: <argv[i]> / cmd: <line> / signal: ABRT|TERM / input: closed /
+//   output: closed / holding: <name> / released: <name> / end: <reason>
+// Steps: say TEXT, part TEXT, sleep MS, await CMD, hold NAME, reply CMD => TEXT, deaf,
+// ignore-signals, exit N, flood N. While a step runs, standard input is still read, logged and
+// answered; after the last step the fake serves commands until its standard input is closed.
+//
+// The script is followed whatever the other end does: a closed socket ends neither a sleep nor a
+// hold (text printed after that is dropped), so a child that should linger after its goodbye
+// does. `hold NAME` waits for an event instead of a time: until the test creates the file NAME in
+// the working folder (or the folder is removed, or kHoldLimitMs pass, an error in the log).
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +23,7 @@
 #include <signal.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -51,20 +58,34 @@ long long nowMs() {
 }
 
 constexpr long long kForever = 1LL << 60;
+// How long `await` and `hold` wait at most: far beyond any test step, so that it only ends a
+// fake whose test has failed or gone.
+constexpr long long kAwaitLimitMs = 60000;
+constexpr long long kHoldLimitMs = 60000;
+
+// The working folder (the test's run folder) has been removed.
+bool folderGone() {
+    struct stat st {};
+    return stat(".", &st) != 0 || st.st_nlink == 0;
+}
 
 class Fake {
 public:
-    bool input_closed = false; // end of file seen on standard input
+    bool input_closed = false;  // end of file seen on standard input
+    bool output_closed = false; // the other end no longer takes text
 
     // Serves standard input and output until done() holds (true) or `deadline` passes (false).
+    // Only the directions that have work are polled: a closed socket reports a hang-up on every
+    // poll, which must neither end the fake nor make it spin.
     template <typename Done> bool serveUntil(long long deadline, Done done) {
         for (;;) {
             if (done()) return true;
             const long long left = deadline - nowMs();
             if (left <= 0) return false;
+            const bool writing = !out.empty() && !output_closed;
             pollfd fds[2] = {{input_closed ? -1 : STDIN_FILENO, POLLIN, 0},
-                             {STDOUT_FILENO, static_cast<short>(out.empty() ? 0 : POLLOUT), 0}};
-            const int timeout = static_cast<int>(left < 50 ? left : 50);
+                             {writing ? STDOUT_FILENO : -1, POLLOUT, 0}};
+            const int timeout = static_cast<int>(left < 10 ? left : 10);
             if (::poll(fds, 2, timeout) < 0) continue; // EINTR: a caught signal
             if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) readInput();
             if (fds[1].revents & (POLLOUT | POLLHUP | POLLERR)) writeOutput();
@@ -72,7 +93,7 @@ public:
     }
 
     void print(const std::string &text) {
-        out += text;
+        queue(text);
         serveUntil(kForever, [this] { return out.empty(); });
     }
 
@@ -88,9 +109,15 @@ public:
             serveUntil(nowMs() + std::atoll(rest.c_str()), [] { return false; });
         } else if (verb == "await") {
             // Nothing more can arrive once standard input is closed.
-            serveUntil(nowMs() + 10000,
+            serveUntil(nowMs() + kAwaitLimitMs,
                        [&] { return input_closed || arrived[rest] > awaited[rest]; });
             if (arrived[rest] > awaited[rest]) ++awaited[rest];
+        } else if (verb == "hold") {
+            logLine("holding: " + rest);
+            const bool released = serveUntil(nowMs() + kHoldLimitMs, [&] {
+                return access(rest.c_str(), F_OK) == 0 || folderGone();
+            });
+            logLine(released ? "released: " + rest : "error: hold " + rest + " timed out");
         } else if (verb == "reply") {
             const size_t arrow = rest.find(" => ");
             if (arrow != std::string::npos)
@@ -120,6 +147,7 @@ private:
         if (got <= 0) {
             // The other end is closed: the remaining steps still run, then the fake ends.
             input_closed = true;
+            logLine("input: closed");
             return;
         }
         in.append(chunk, static_cast<size_t>(got));
@@ -134,21 +162,30 @@ private:
         logLine("cmd: " + line);
         ++arrived[line];
         if (line == "q" && !deaf) {
-            out += "Exiting... (Quit)\n";
+            queue("Exiting... (Quit)\n");
             serveUntil(nowMs() + 2000, [this] { return out.empty(); });
             finish("quit", 0);
         }
         for (const auto &[cmd, reply] : rules) {
-            if (cmd == line) out += reply + "\n";
+            if (cmd == line) queue(reply + "\n");
         }
+    }
+
+    // Text to print; none once the other end has stopped reading.
+    void queue(const std::string &text) {
+        if (!output_closed) out += text;
     }
 
     void writeOutput() {
         const ssize_t put = write(STDOUT_FILENO, out.data(), out.size());
-        if (put > 0)
+        if (put > 0) {
             out.erase(0, static_cast<size_t>(put));
-        else if (put < 0 && errno != EAGAIN && errno != EINTR)
-            finish("eof", 0); // the other end is gone
+        } else if (put < 0 && errno != EAGAIN && errno != EINTR) {
+            // Nobody reads any more: what is left to print is dropped, the script goes on.
+            out.clear();
+            output_closed = true;
+            logLine("output: closed");
+        }
     }
 
     std::string out; // text not yet written to standard output

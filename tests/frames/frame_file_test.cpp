@@ -1,12 +1,14 @@
 // The frame file on its own: where it lives, how it is created, and the slot's state machine.
 
 #include "frame_file.h"
+#include "test_temp_root.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -15,12 +17,25 @@ namespace {
 
 class TempDir {
 public:
-    TempDir() {
-        char tmpl[] = "/tmp/tansy-ff-XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { (void)!system(("rm -rf '" + path + "'").c_str()); }
+    TempDir() : path(makeTempFolder("tansy-ff")) {}
+    ~TempDir() { removeTree(path); }
     std::string path;
+};
+
+// Holds an exclusive lock on the shared temporary folder itself, so that test programs running
+// at the same time (in other build trees too) do not create and remove the window's per-user
+// fallback folder under each other's feet.
+class SharedTmpLock {
+public:
+    SharedTmpLock() : fd(open("/tmp", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (fd >= 0) flock(fd, LOCK_EX);
+    }
+    ~SharedTmpLock() {
+        if (fd >= 0) close(fd); // closing releases the lock
+    }
+
+private:
+    int fd;
 };
 
 // Sets an environment variable for one scope.
@@ -190,13 +205,17 @@ TEST(FrameFile, WhereTheFileLives) {
     }
     {
         // A runtime folder others can enter is not private: the fallback under /tmp is used.
+        // The window keeps that folder; the test removes it again when it made it.
         chmod(dir.path.c_str(), 0755);
         ScopedEnv runtime("XDG_RUNTIME_DIR", dir.path.c_str());
-        const std::string fallback = "/tmp/tansy-" + std::to_string(geteuid()) + "/ezxfb";
-        EXPECT_EQ(fallback, consumer_frame_path());
+        const std::string folder = "/tmp/tansy-" + std::to_string(geteuid());
+        const SharedTmpLock lock;
         struct stat st {};
-        ASSERT_EQ(0, lstat(("/tmp/tansy-" + std::to_string(geteuid())).c_str(), &st));
+        const bool existed = lstat(folder.c_str(), &st) == 0;
+        EXPECT_EQ(folder + "/ezxfb", consumer_frame_path());
+        ASSERT_EQ(0, lstat(folder.c_str(), &st));
         EXPECT_TRUE(S_ISDIR(st.st_mode));
         EXPECT_EQ(0700u, st.st_mode & 0777);
+        if (!existed) rmdir(folder.c_str());
     }
 }

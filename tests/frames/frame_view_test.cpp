@@ -1,5 +1,6 @@
 // The video view against a real producer process: the frames it writes are what the view shows.
 
+#include "event_timeout.h"
 #include "frame_file.h"
 #include "frame_signal.h"
 #include "qrender.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-bool pumpUntil(const std::function<bool()> &pred, int timeoutMs = 5000) {
+bool pumpUntil(const std::function<bool()> &pred, int timeoutMs = kEventTimeoutMs) {
     QElapsedTimer t;
     t.start();
     while (!pred()) {
@@ -44,7 +45,7 @@ protected:
         QProcess p;
         p.start(QStringLiteral(TANSY_FRAME_PRODUCER),
                 QStringList{QString::fromStdString(frame_map->path)} + steps);
-        if (!p.waitForFinished(5000)) return -1;
+        if (!p.waitForFinished(kEventTimeoutMs)) return -1;
         return p.exitCode();
     }
 

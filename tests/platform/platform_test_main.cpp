@@ -1,4 +1,5 @@
 #include "recording_app.h"
+#include "test_temp_root.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@ bool RecordingApp::qwsEventFilter(QWSEvent *event) {
 }
 
 int main(int argc, char **argv) {
+    const TestTempRoot tmp;
+    if (!tmp.ok()) return 1;
     ::testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     RecordingApp app(argc, argv, ZApplication::GuiClient);

@@ -2,6 +2,8 @@
 // messages it writes to Qt's debug output.
 #pragma once
 
+#include "event_timeout.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -22,7 +24,7 @@ int zombieChildren(pid_t except = 0);
 // Open descriptors of this process.
 int openDescriptors();
 // Calls the controller's poll step until pred() holds, without waiting for its 500 ms timer.
-bool pollUntil(Mplayer &player, const std::function<bool()> &pred, int timeoutMs = 5000);
+bool pollUntil(Mplayer &player, const std::function<bool()> &pred, int timeoutMs = kEventTimeoutMs);
 
 // Collects the messages written to Qt's debug output while it exists.
 class MessageCapture {
@@ -34,4 +36,4 @@ public:
 };
 
 // Waits (without processing events) until `child` has ended, reaped or not.
-bool childHasEnded(pid_t child, int timeoutMs = 5000);
+bool childHasEnded(pid_t child, int timeoutMs = kEventTimeoutMs);

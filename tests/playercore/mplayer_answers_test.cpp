@@ -81,23 +81,26 @@ INSTANTIATE_TEST_SUITE_P(Lines, MplayerAnswer,
                                          AnswerCase{"Playing clip.mp3.", {}, {}, 0}));
 
 TEST(MplayerAnswers, LineCutAcrossReadsGivesOneSignal) {
-    // The child pauses longer than a poll period between the two parts of the line.
-    RunFolder run("say EZX Renderer\npart ANS_TIME_PO\nsleep 900\nsay SITION=83.4\n");
+    // The child sends the rest of the line only once the controller has read the first part.
+    RunFolder run("say EZX Renderer\npart ANS_TIME_PO\nhold rest\nsay SITION=83.4\n");
     Mplayer player;
     Spies spies(player);
     ASSERT_EQ(player.play("clip.mp3"), 1);
     // Driven by the controller's own timer.
     ASSERT_TRUE(RunFolder::pumpUntil([&] { return player.pending == "ANS_TIME_PO"; }));
     EXPECT_EQ(spies.time.count(), 0);
+    run.release("rest");
     ASSERT_TRUE(RunFolder::pumpUntil([&] { return spies.time.count() > 0; }));
-    RunFolder::pumpUntil([] { return false; }, 600);
+    // Two more ticks of the controller's timer may not repeat the line.
+    RunFolder::pumpUntil([] { return false; }, 1100);
     EXPECT_EQ(values(spies.time), std::vector<int>{83});
 }
 
 TEST(MplayerAnswers, ExitingTurnsIdleOnceAndStopsPolling) {
-    // The child lingers after its goodbye, so it is still there when the line is read.
+    // The child lingers after its goodbye until the test lets it go, so it is still there when
+    // the line is read: the controller must remember it rather than reap it.
     RunFolder run("say EZX Renderer\nsay ANS_LENGTH=30\nsay Exiting... (End of file)\n"
-                  "sleep 1500\nexit 0\n");
+                  "hold goodbye\nexit 0\n");
     TickCountingMplayer player;
     Spies spies(player);
     ASSERT_EQ(player.play("clip.mp3"), 1);
@@ -109,16 +112,22 @@ TEST(MplayerAnswers, ExitingTurnsIdleOnceAndStopsPolling) {
     EXPECT_EQ(player.fds[0], -1);
     EXPECT_EQ(player.length, 30);
     EXPECT_TRUE(notReapedYet(child));
+    // The controller closed its end: the child saw that and still lives on, as scripted.
+    EXPECT_TRUE(run.waitForLogLine("input: closed"));
+    EXPECT_FALSE(run.logHas("end: eof"));
 
+    // No tick in the time of two more periods of the 500 ms timer.
     const int ticks = player.ticks;
-    RunFolder::pumpUntil([] { return false; }, 1200);
+    RunFolder::pumpUntil([] { return false; }, 1100);
     EXPECT_EQ(player.ticks, ticks);
     EXPECT_EQ(spies.exited.count(), 1);
 
     // stop() while idle emits nothing, and reaps the child that said goodbye.
+    run.release("goodbye");
     player.stop();
     EXPECT_EQ(spies.exited.count(), 1);
     EXPECT_TRUE(wasReaped(child));
+    EXPECT_TRUE(run.logHas("end: exit 0")) << "ended as scripted, not killed";
 }
 
 TEST(MplayerAnswers, ExitingKeepsPausedAndStartingAsTheyWere) {

@@ -15,11 +15,6 @@
 
 namespace {
 
-bool logHas(const RunFolder &run, const std::string &line) {
-    const std::vector<std::string> log = run.logLines();
-    return std::find(log.begin(), log.end(), line) != log.end();
-}
-
 TEST(MplayerStop, WhilePlayingSendsQuitAndReapsTheChild) {
     RunFolder run("say EZX Renderer\n");
     Mplayer player;
@@ -33,7 +28,7 @@ TEST(MplayerStop, WhilePlayingSendsQuitAndReapsTheChild) {
     EXPECT_EQ(player.fds[0], -1);
     EXPECT_TRUE(wasReaped(child));
     EXPECT_EQ(run.commands(), std::vector<std::string>{"q"});
-    EXPECT_TRUE(logHas(run, "end: quit"));
+    EXPECT_TRUE(run.logHas("end: quit"));
 }
 
 TEST(MplayerStop, WhileStartingAbortsInsteadOfQuitting) {
@@ -49,7 +44,7 @@ TEST(MplayerStop, WhileStartingAbortsInsteadOfQuitting) {
     EXPECT_FALSE(player.running);
     EXPECT_TRUE(player.starting); // left as it was until the next play
     EXPECT_TRUE(wasReaped(child));
-    EXPECT_TRUE(logHas(run, "signal: ABRT"));
+    EXPECT_TRUE(run.logHas("signal: ABRT"));
     EXPECT_TRUE(run.commands().empty());
 }
 
@@ -65,7 +60,7 @@ TEST(MplayerStop, HungChildIsKilledAndStopReturns) {
     EXPECT_FALSE(player.running);
     EXPECT_TRUE(wasReaped(child));
     EXPECT_TRUE(run.waitForCommand("q"));
-    EXPECT_FALSE(logHas(run, "end: quit"));
+    EXPECT_FALSE(run.logHas("end: quit"));
 }
 
 TEST(MplayerStop, WhileIdleEmitsNothing) {
@@ -154,7 +149,8 @@ TEST(MplayerDestructor, StopsTheChildAndClosesTheSocket) {
 }
 
 TEST(MplayerDestructor, ReapsAChildThatSaidGoodbye) {
-    RunFolder run("say Exiting... (End of file)\nsleep 1000\nexit 0\n");
+    // The child lives on after its goodbye until the test lets it go.
+    RunFolder run("say Exiting... (End of file)\nhold goodbye\nexit 0\n");
     pid_t child = -1;
     {
         Mplayer player;
@@ -162,8 +158,10 @@ TEST(MplayerDestructor, ReapsAChildThatSaidGoodbye) {
         ASSERT_TRUE(pollUntil(player, [&] { return !player.running; }));
         child = player.pid;
         EXPECT_TRUE(notReapedYet(child)); // remembered, to be reaped later
+        run.release("goodbye");
     }
     EXPECT_TRUE(wasReaped(child));
+    EXPECT_TRUE(run.logHas("end: exit 0")) << "ended as scripted, not killed";
 }
 
 } // namespace

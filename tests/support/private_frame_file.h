@@ -1,26 +1,20 @@
 // Gives a test process a frame file of its own (TANSY_FRAME_FILE in a fresh temporary folder),
-// so test programs running in parallel never share the window's frame file.
+// so test programs running in parallel never share the window's frame file. The folder is made
+// under TMPDIR, so a process killed before its destructor runs (a death-test child) leaves it in
+// its program's TestTempRoot, which removes it.
 #pragma once
+
+#include "test_temp_root.h"
 
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 class PrivateFrameFile {
 public:
-    PrivateFrameFile() {
-        char tmpl[] = "/tmp/tansy-test-frames-XXXXXX";
-        if (mkdtemp(tmpl)) {
-            dir = tmpl;
-            file = dir + "/ezxfb";
-            setenv("TANSY_FRAME_FILE", file.c_str(), 1);
-        }
+    PrivateFrameFile() : dir(makeTempFolder("tansy-test-frames")) {
+        if (!dir.empty()) setenv("TANSY_FRAME_FILE", (dir + "/ezxfb").c_str(), 1);
     }
-    ~PrivateFrameFile() {
-        if (dir.empty()) return;
-        unlink(file.c_str());
-        rmdir(dir.c_str());
-    }
+    ~PrivateFrameFile() { removeTree(dir); }
     PrivateFrameFile(const PrivateFrameFile &) = delete;
     PrivateFrameFile &operator=(const PrivateFrameFile &) = delete;
 
@@ -28,5 +22,4 @@ public:
 
 private:
     std::string dir;
-    std::string file;
 };

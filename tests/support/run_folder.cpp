@@ -1,5 +1,7 @@
 #include "run_folder.h"
 
+#include "test_temp_root.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 
@@ -29,13 +31,9 @@ void writeFile(const std::string &file, const std::string &text) {
 
 } // namespace
 
-RunFolder::RunFolder(const std::string &script) : previous_dir(currentDir()) {
-    const char *tmp = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/tansy-run-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("RunFolder: cannot create " + pattern);
-    dir = pattern;
+RunFolder::RunFolder(const std::string &script)
+    : dir(makeTempFolder("tansy-run")), previous_dir(currentDir()) {
+    if (dir.empty()) throw std::runtime_error("RunFolder: cannot create a folder in " + tempBase());
     std::filesystem::create_symlink(TANSY_FAKE_MPLAYER, dir + "/mplayer");
     setScript(script);
     if (chdir(dir.c_str()) != 0) throw std::runtime_error("RunFolder: cannot enter " + dir);
@@ -43,8 +41,7 @@ RunFolder::RunFolder(const std::string &script) : previous_dir(currentDir()) {
 
 RunFolder::~RunFolder() {
     if (chdir(previous_dir.c_str()) != 0) (void)!chdir("/");
-    std::error_code error;
-    std::filesystem::remove_all(dir, error);
+    removeTree(dir);
 }
 
 void RunFolder::setScript(const std::string &script) {
@@ -60,6 +57,13 @@ std::vector<std::string> RunFolder::logLines() const {
         lines.push_back(line);
     return lines;
 }
+
+bool RunFolder::logHas(const std::string &line) const {
+    const std::vector<std::string> lines = logLines();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+void RunFolder::release(const std::string &name) { writeFile(dir + "/" + name, ""); }
 
 std::vector<std::string> RunFolder::args() const {
     const std::vector<std::string> lines = logLines();
@@ -101,4 +105,8 @@ bool RunFolder::waitForCommand(const std::string &cmd, int timeoutMs) {
             return std::find(seen.begin(), seen.end(), cmd) != seen.end();
         },
         timeoutMs);
+}
+
+bool RunFolder::waitForLogLine(const std::string &line, int timeoutMs) {
+    return pumpUntil([&] { return logHas(line); }, timeoutMs);
 }

@@ -3,7 +3,10 @@
 // The folder holds ./mplayer (a link to the fake MPlayer) and its script; the constructor makes
 // it the working directory and the destructor goes back and removes it. The readers parse the
 // fake's log: the argument vector of the latest start and every command line received.
+// release() ends a fake's `hold NAME` step, so a test decides when the fake goes on.
 #pragma once
+
+#include "event_timeout.h"
 
 #include <functional>
 #include <string>
@@ -24,9 +27,13 @@ public:
     // Every "cmd:" line so far, in order, without the prefix.
     std::vector<std::string> commands() const;
     std::vector<std::string> logLines() const;
+    bool logHas(const std::string &line) const;
+    // Lets a fake that holds on NAME go on (for every later `hold NAME` too).
+    void release(const std::string &name);
     // Processes Qt events (and timers) until pred() holds or the time is up; returns pred().
-    static bool pumpUntil(const std::function<bool()> &pred, int timeoutMs = 5000);
-    bool waitForCommand(const std::string &cmd, int timeoutMs = 5000);
+    static bool pumpUntil(const std::function<bool()> &pred, int timeoutMs = kEventTimeoutMs);
+    bool waitForCommand(const std::string &cmd, int timeoutMs = kEventTimeoutMs);
+    bool waitForLogLine(const std::string &line, int timeoutMs = kEventTimeoutMs);
 
 private:
     std::string dir;
