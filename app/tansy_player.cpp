@@ -238,8 +238,6 @@ void tansy_player::player_core_quited() {
     play_button->show();
     pause_button->hide();
     video_view->setPixmap(QPixmap(QString::fromLatin1(kLogo)));
-    // Idle: frames are drawn only while a child of ours plays.
-    video_view->accept_frames(false);
     seek_slider->setMaxValue(1);
     seek_slider->reallyMoveSlider(0);
 }
