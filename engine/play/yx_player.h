@@ -95,8 +95,13 @@ struct yxPlayer {
     yxActionObject *keyObject = nullptr;
     yxActionHeap *heap = nullptr; // every object made while this player's state is current
     int runDepth = 0;             // run loops nested inside one another
+    // The op allowances: iterations one run may take (at most runOpLimit - 1 run) and all the
+    // runs of one frame step or action run together. 0 (the default) is the interpreter's
+    // RUN_BUDGET and FRAME_BUDGET; a host that must stay quick per movie sets smaller ones.
+    int runOpLimit = 0;
+    int64_t frameOpLimit = 0;
     // Run-loop iterations spent since the frame step or the action run began, and whether the
-    // frame's allowance (FRAME_BUDGET) has been reported as used up.
+    // frame's allowance has been reported as used up.
     int64_t frameOps = 0;
     bool frameOpsReported = false;
     bool nestingReported = false; // "script calls nested too deeply" said this frame

@@ -131,7 +131,9 @@ yxActionValue yx_runContext(yxPlayer *player, yxActionContext **current) {
         unwind(current);
         return yxActionValue_null();
     }
-    if (player && player->frameOps >= FRAME_BUDGET) {
+    const int64_t frameLimit =
+        player && player->frameOpLimit > 0 ? player->frameOpLimit : FRAME_BUDGET;
+    if (player && player->frameOps >= frameLimit) {
         if (!player->frameOpsReported)
             yx_warning("actions skipped after too many ops in one frame!");
         player->frameOpsReported = true;
@@ -142,7 +144,8 @@ yxActionValue yx_runContext(yxPlayer *player, yxActionContext **current) {
     if (player && player->runDepth == 0) yx_takeChargedWork();
     if (player) player->runDepth++;
 
-    int budget = RUN_BUDGET;
+    const int runLimit = player && player->runOpLimit > 0 ? player->runOpLimit : RUN_BUDGET;
+    int budget = runLimit;
     bool exhausted = false;
     // Holds the block of the op being run: a return may destroy the last context that held it.
     yxActionRef running;
@@ -178,7 +181,7 @@ yxActionValue yx_runContext(yxPlayer *player, yxActionContext **current) {
     unwind(current);
     if (player) {
         player->runDepth--;
-        player->frameOps += RUN_BUDGET - budget;
+        player->frameOps += runLimit - budget;
     }
     return result;
 }

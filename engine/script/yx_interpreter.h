@@ -16,7 +16,8 @@ struct yxPlayer;
 // Iterations one run may take: at most RUN_BUDGET - 1 run.
 constexpr int RUN_BUDGET = 200000;
 // Iterations all the runs of one frame step, or of one action run, may take together (see
-// yx_startFrameBudget); runs that would start after that do not happen.
+// yx_startFrameBudget); runs that would start after that do not happen. A player's runOpLimit
+// and frameOpLimit, when set, take the place of both.
 constexpr int64_t FRAME_BUDGET = 5LL * RUN_BUDGET;
 // Run loops that may be nested (native code running scripts running native code ...).
 constexpr int MAX_NESTED_RUNS = 32;
