@@ -48,9 +48,11 @@ test: build asan
 	(cd $(ASAN_DIR) && ctest --output-on-failure -j $(JOBS)) || status=1; \
 	exit $$status
 
-# Benchmarks: speed and memory goals are measured here, never in tests.
+# Benchmarks: speed and memory goals are measured here, never in tests. Every program runs; the
+# target fails when any failed (a case's error, or a comparison whose other half is missing).
 bench: build
-	@set -e; for b in $(BUILD_DIR)/bench/*_bench; do echo "== $$b"; $$b; done
+	@status=0; for b in $(BUILD_DIR)/bench/*_bench; do echo "== $$b"; \
+	    $$b || { echo "== $$b FAILED"; status=1; }; done; exit $$status
 
 # Trace output of the peer conformance movies against their recordings: a report, never a gate
 # (it fails only when it cannot run). CONFORMANCE_ARGS passes options and name filters.
@@ -65,8 +67,11 @@ fuzz: deps
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
 	fuzz/prepare_corpus.sh $(FUZZ_DIR)
 
+# FUZZ_SEEDS=N starts each target from at most N of its corpus inputs (CI: the minute fuzzes
+# instead of replaying the whole corpus).
+FUZZ_SEEDS ?=
 fuzz-run: fuzz
-	fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+	fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_SEEDS)
 
 # The C++ sources follow .clang-format: `make format` applies it, `make test` checks it.
 format: deps

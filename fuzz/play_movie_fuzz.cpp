@@ -6,6 +6,8 @@
 // to keep rendering cheap; the rectangles each render hands out must lie inside the current
 // stage and on pixel edges. Messages are swallowed: damaged input is expected to produce many, and
 // a fatal handler that returns is part of what is exercised.
+#include "fuzz_op_limits.h"
+
 #include "yx_diagnostics.h"
 #include "yx_geometry.h"
 #include "yx_image.h"
@@ -28,10 +30,11 @@ const int RESIZE_AT_CYCLE = 15;
 // The host's loop runs the actions until the call returns 0 (the queue is empty); the bound
 // keeps a wrong return value from hanging the target.
 const int MAX_ACTION_RUNS = 1000;
-// Script iterations one input may take over all its cycles. A script that spends the player's
-// whole allowance every frame is correct but takes seconds a frame under the sanitizers; such
-// inputs stop playing here (the script target covers scripts), the others play all cycles.
-const int64_t MAX_SCRIPT_OPS = 1000000;
+// Script iterations one input may take over all its cycles, besides the player's own small
+// allowances (fuzz_op_limits.h). A movie whose scripts spend the allowance every frame stops
+// playing after a few cycles here (the script target covers scripts); the others play all
+// cycles.
+const int64_t MAX_SCRIPT_OPS = 4 * FUZZ_FRAME_OP_LIMIT;
 
 void swallow(const char *) {}
 
@@ -97,6 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     yxImage *image = yxImage_new(IMAGE_WIDTH, IMAGE_HEIGHT);
     yxImage *resized = yxImage_new(RESIZED_WIDTH, RESIZED_HEIGHT);
     yxPlayer *player = image ? yxPlayer_new(file, image) : nullptr;
+    if (player) limitFuzzOps(player);
     if (player && yxPlayer_prepare(player) == 0) play(player, image, resized);
     if (player) yxPlayer_destroy(player);
     yxImage_free(resized);

@@ -5,10 +5,12 @@
 // decodes the block) and plays two frame cycles the way a host does (advance, run the actions
 // until the queue is empty, render), so the byte-code reader, the interpreter, the objects and
 // the clip runtime all see hostile code, and what the script left (handlers, queued blocks,
-// clips) meets the second frame. Two cycles, because a hostile script may use a frame's whole
-// op allowance, which takes seconds under the fuzz build's instrumentation. Warnings and fatal
+// clips) meets the second frame. The player's op allowances are the fuzz targets' small ones
+// (fuzz_op_limits.h): a hostile script that spends them all takes a few milliseconds, not the
+// seconds the engine's allowance takes under the fuzz build's instrumentation. Warnings and fatal
 // errors are swallowed (a fatal handler that returns is part of what is exercised); traced texts
 // are dropped after their bytes are read.
+#include "fuzz_op_limits.h"
 #include "swf_writer.h"
 
 #include "yx_action_object.h"
@@ -128,7 +130,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (!file) return 0;
     yxImage *image = yxImage_new(IMAGE_SIZE, IMAGE_SIZE);
     yxPlayer *player = image ? yxPlayer_new(file, image) : nullptr;
-    if (player) yx_setTraceHandler(player, dropTrace, nullptr);
+    if (player) {
+        limitFuzzOps(player);
+        yx_setTraceHandler(player, dropTrace, nullptr);
+    }
     if (player && yxPlayer_prepare(player) == 0) play(player);
     if (player) yxPlayer_destroy(player);
     yxImage_free(image);
