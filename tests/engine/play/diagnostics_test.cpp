@@ -143,10 +143,12 @@ TEST_F(Diagnostics, LogWritesFormattedLinesWhileTheSwitchIsOn) {
 }
 
 TEST_F(Diagnostics, OpenLogCreatesTheEngineLogEmpty) {
+    const bool existed = access("/tmp/yx.log", F_OK) == 0;
     ASSERT_EQ(yx_openLog(), 1);
     yx_log("not written");
     yx_closeLog();
     EXPECT_EQ(readFile("/tmp/yx.log"), "");
+    if (!existed) std::remove("/tmp/yx.log"); // the test leaves nothing behind
 }
 
 TEST_F(Diagnostics, OpenLogReportsAFolderThatDoesNotExist) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -188,6 +189,7 @@ TEST(Player, LogsEachFrameStepWhenLoggingIsOn) {
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_NE(text.str().find("\n-- Frame "), std::string::npos) << text.str();
+    std::remove(path.c_str());
 }
 
 TEST(Player, NonClipsAreRefusedByTheClipLists) {
