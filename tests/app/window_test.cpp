@@ -246,9 +246,10 @@ TEST_F(WindowTest, BrowsingLookAndCancel) {
     mid->click();
     EXPECT_FALSE(window->browser->isVisible());
     EXPECT_EQ(u8("全屏"), mid->text());
-    // Back on "full screen", which does nothing: a second click keeps the browser closed.
+    // Back on "full screen": a second click enters full screen and keeps the browser closed.
     mid->click();
     EXPECT_FALSE(window->browser->isVisible());
+    EXPECT_TRUE(window->fullscreen());
 }
 
 TEST_F(WindowTest, MenuItemsInOrder) {
