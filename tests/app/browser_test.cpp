@@ -1,5 +1,6 @@
 // The file browser: what a directory lists, in which order, and what a highlight picks.
 
+#include "browser_listing.h"
 #include "file_browser.h"
 #include "qlistbox.h"
 
@@ -12,18 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void touch(const QString &path) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-}
-
-QStringList listed(const FileBrowser &b) {
-    QStringList out;
-    for (int i = 0; i < b.list->count(); ++i)
-        out << b.list->text(i);
-    return out;
-}
 
 class BrowserTest : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 
 #include "window_fixture.h"
 
+#include "browser_listing.h"
 #include "file_browser.h"
 #include "media_folder.h"
 #include "qlistbox.h"
@@ -14,18 +15,6 @@
 namespace {
 
 QString u8(const char *text) { return QString::fromUtf8(text); }
-
-void touch(const QString &path) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-}
-
-QStringList listed(const FileBrowser &b) {
-    QStringList out;
-    for (int i = 0; i < b.list->count(); ++i)
-        out << b.list->text(i);
-    return out;
-}
 
 } // namespace
 

@@ -1,11 +1,11 @@
 // The video view drawing frames only while it accepts them: a frame that comes while it does not
 // is taken out of the file and freed undrawn, so the slot stays usable and the picture unchanged.
 
+#include "event_timeout.h"
 #include "frame_file.h"
 #include "qrender.h"
+#include "run_folder.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QPixmap>
 #include <QProcess>
 #include <QSignalSpy>
@@ -13,16 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-bool pumpUntil(const std::function<bool()> &pred, int timeoutMs = 5000) {
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-        if (t.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 class FrameAcceptTest : public ::testing::Test {
 protected:
@@ -46,7 +36,8 @@ protected:
         return p.exitCode();
     }
     bool taken(int n) {
-        return pumpUntil([&] { return view->framesShown() + view->framesDropped() >= n; });
+        return RunFolder::pumpUntil(
+            [&] { return view->framesShown() + view->framesDropped() >= n; });
     }
     QRgb centre() { return view->picture().pixel(120, 90); }
 
@@ -86,7 +77,7 @@ TEST_F(FrameAcceptTest, TurningOffFreesTheFrameReadyAtThatMoment) {
     EXPECT_EQ(FRAME_FREE, frame_map->slot(0)->state);
     EXPECT_EQ(1, view->framesDropped());
     // Its notification, handled later, finds nothing to take.
-    pumpUntil([] { return false; }, 150);
+    RunFolder::pumpUntil([] { return false; }, 150);
     EXPECT_EQ(1, view->framesDropped());
     EXPECT_EQ(0, view->framesShown());
     EXPECT_EQ(QColor(Qt::darkGreen).rgb(), centre());

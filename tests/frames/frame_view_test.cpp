@@ -4,10 +4,9 @@
 #include "frame_file.h"
 #include "frame_signal.h"
 #include "qrender.h"
+#include "run_folder.h"
 #include "zdirectpixmap.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
@@ -20,16 +19,6 @@
 #include <vector>
 
 namespace {
-
-bool pumpUntil(const std::function<bool()> &pred, int timeoutMs = kEventTimeoutMs) {
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-        if (t.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 class FrameViewTest : public ::testing::Test {
 protected:
@@ -66,7 +55,7 @@ TEST_F(FrameViewTest, FileAfterConstructionHoldsOnlyTheWindowPid) {
 
 TEST_F(FrameViewTest, ViewShowsExactlyTheProducedPixels) {
     ASSERT_EQ(0, produce({"bands"}));
-    ASSERT_TRUE(pumpUntil([&] { return view->framesShown() == 1; }));
+    ASSERT_TRUE(RunFolder::pumpUntil([&] { return view->framesShown() == 1; }));
     EXPECT_EQ(FRAME_FREE, frame_map->slot(0)->state) << "the slot is freed after the copy";
     EXPECT_TRUE(view->showingFrames());
     const QImage img = shown();
@@ -78,17 +67,17 @@ TEST_F(FrameViewTest, ViewShowsExactlyTheProducedPixels) {
 
     // The next frame replaces it.
     ASSERT_EQ(0, produce({"frame", "10", "20", "30"}));
-    ASSERT_TRUE(pumpUntil([&] { return view->framesShown() == 2; }));
+    ASSERT_TRUE(RunFolder::pumpUntil([&] { return view->framesShown() == 2; }));
     EXPECT_EQ(qRgb(10, 20, 30), shown().pixel(120, 90));
 }
 
 TEST_F(FrameViewTest, NotificationsWithoutAReadyFrameChangeNothing) {
     ASSERT_EQ(0, produce({"frame", "0", "0", "255"}));
-    ASSERT_TRUE(pumpUntil([&] { return view->framesShown() == 1; }));
+    ASSERT_TRUE(RunFolder::pumpUntil([&] { return view->framesShown() == 1; }));
     const QImage before = shown();
     for (const char *state : {"0", "1", "3"}) {
         ASSERT_EQ(0, produce({"state", state, "notify"}));
-        pumpUntil([] { return false; }, 150);
+        RunFolder::pumpUntil([] { return false; }, 150);
         EXPECT_EQ(1, view->framesShown()) << "state " << state;
         EXPECT_EQ(std::atoi(state), frame_map->slot(0)->state) << "the slot is left alone";
     }
@@ -98,14 +87,14 @@ TEST_F(FrameViewTest, NotificationsWithoutAReadyFrameChangeNothing) {
 TEST_F(FrameViewTest, OversizedFrameIsClampedToThePixmap) {
     // A producer claims more bytes than a slot holds: the copy stops at the pixmap's end.
     ASSERT_EQ(0, produce({"state", "1", "size", "999999", "state", "2", "notify"}));
-    ASSERT_TRUE(pumpUntil([&] { return view->framesShown() == 1; }));
+    ASSERT_TRUE(RunFolder::pumpUntil([&] { return view->framesShown() == 1; }));
     EXPECT_EQ(FRAME_FREE, frame_map->slot(0)->state);
     EXPECT_EQ(240 * 180 * 4, frame_pixmap->byteCount());
 }
 
 TEST_F(FrameViewTest, HoldKeepsTheLastFrameAndThePixmapEndsFrames) {
     ASSERT_EQ(0, produce({"frame", "200", "100", "0"}));
-    ASSERT_TRUE(pumpUntil([&] { return view->framesShown() == 1; }));
+    ASSERT_TRUE(RunFolder::pumpUntil([&] { return view->framesShown() == 1; }));
     view->hold_frame();
     EXPECT_FALSE(view->showingFrames());
     EXPECT_EQ(qRgb(200, 100, 0), view->pixmap(Qt::ReturnByValue).toImage().pixel(5, 5));

@@ -1,8 +1,8 @@
 // tansy-swf's own command line: the overall help, the version, every command's help (which
 // wins over the other arguments, so no file named "--help" is opened), and a folder given as
 // the movie, which every command refuses with the same line.
-#include "process_runner.h"
 #include "temp_folder.h"
+#include "tool_run.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +11,7 @@
 
 namespace {
 
-const double DEADLINE_SECONDS = 30;
 const char *const COMMANDS[] = {"info", "render", "bench", "trace"};
-
-ChildResult tool(const std::vector<std::string> &args) {
-    std::vector<std::string> argv = {TANSY_SWF_TOOL};
-    argv.insert(argv.end(), args.begin(), args.end());
-    return runProgram(argv, DEADLINE_SECONDS);
-}
 
 bool startsWith(const std::string &text, const std::string &start) {
     return text.compare(0, start.size(), start) == 0;

@@ -4,9 +4,9 @@
 // with exit status 1; a file that ends cleanly between blocks is not damaged.
 #include "action_writer.h"
 #include "png_reader.h"
-#include "process_runner.h"
 #include "swf_writer.h"
 #include "temp_folder.h"
+#include "tool_run.h"
 
 #include <gtest/gtest.h>
 
@@ -16,18 +16,7 @@
 
 namespace {
 
-const double DEADLINE_SECONDS = 60;
 enum { ACTION_TRACE = 0x26 };
-
-ChildResult tool(const std::vector<std::string> &args) {
-    std::vector<std::string> argv = {TANSY_SWF_TOOL};
-    argv.insert(argv.end(), args.begin(), args.end());
-    return runProgram(argv, DEADLINE_SECONDS);
-}
-
-bool oneLine(const std::string &text) {
-    return !text.empty() && text.find('\n') == text.size() - 1;
-}
 
 std::vector<uint8_t> bytesOf(const std::string &text) { return {text.begin(), text.end()}; }
 

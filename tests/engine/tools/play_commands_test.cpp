@@ -3,9 +3,9 @@
 // for), one file per frame for a numbered output name, the figures bench prints, and one clear
 // line on standard error with exit status 1 for every refused call.
 #include "png_reader.h"
-#include "process_runner.h"
 #include "swf_writer.h"
 #include "temp_folder.h"
+#include "tool_run.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,6 @@
 #include <vector>
 
 namespace {
-
-const double DEADLINE_SECONDS = 60;
 
 enum { PO2_MOVE = 0x01, PO2_CHARACTER = 0x02, PO2_MATRIX = 0x04 };
 enum { SWF_REMOVEOBJECT2 = 28 };
@@ -109,16 +107,6 @@ template <typename Expected> std::string differences(const PngImage &png, Expect
                        hex(png.pixel(x, y)) + ", expected " + hex(expected(x, y)) + "\n";
     if (count > 5) out += std::to_string(count) + " pixels differ\n";
     return out;
-}
-
-ChildResult tool(const std::vector<std::string> &args) {
-    std::vector<std::string> argv = {TANSY_SWF_TOOL};
-    argv.insert(argv.end(), args.begin(), args.end());
-    return runProgram(argv, DEADLINE_SECONDS);
-}
-
-bool oneLine(const std::string &text) {
-    return !text.empty() && text.find('\n') == text.size() - 1;
 }
 
 std::vector<std::string> splitLines(const std::string &text) {

@@ -2,9 +2,9 @@
 // on standard output exactly, one a line and frame by frame, engine messages only on standard
 // error, and one clear line with exit status 1 for every refused call.
 #include "action_writer.h"
-#include "process_runner.h"
 #include "swf_writer.h"
 #include "temp_folder.h"
+#include "tool_run.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,6 @@
 #include <vector>
 
 namespace {
-
-const double DEADLINE_SECONDS = 60;
 
 enum {
     ACTION_TRACE = 0x26,
@@ -48,14 +46,9 @@ std::vector<uint8_t> movie(int frames, SwfWriter blocks) {
     return swfMovie(header, blocks);
 }
 
-ChildResult trace(const std::vector<std::string> &args) {
-    std::vector<std::string> argv = {TANSY_SWF_TOOL, "trace"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    return runProgram(argv, DEADLINE_SECONDS);
-}
-
-bool oneLine(const std::string &text) {
-    return !text.empty() && text.find('\n') == text.size() - 1;
+ChildResult trace(std::vector<std::string> args) {
+    args.insert(args.begin(), "trace");
+    return tool(args);
 }
 
 class TraceCommand : public testing::Test {
