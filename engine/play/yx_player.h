@@ -83,8 +83,8 @@ struct yxPlayer {
     // list is compacted at the end of the action run.
     std::vector<yxMovieClip *> activeClips;
     std::deque<yxQueuedAction> actionQueue;
-    std::vector<yxMovieClip *>
-        unloadClips; // removed clips, unlinked and destroyed after the actions
+    // Removed clips, unlinked and destroyed after the actions.
+    std::vector<yxMovieClip *> unloadClips;
     std::vector<yxClipHandler> clipEventHandlers[CLIPHANDLER_LISTS]; // newest first
     // Script state (made by yx_initActionGlobals, freed by yx_destroyActionGlobals).
     yxActionValue registers[256];
