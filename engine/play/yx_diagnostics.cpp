@@ -38,7 +38,11 @@ void printLine(const std::string &text) {
     fputc('\n', stdout);
 }
 
+void updateLogActive() { yx_logActive = logOn && logFile; }
+
 } // namespace
+
+bool yx_logActive = false;
 
 int yx_openLogAt(const char *path) {
     if (logFile) {
@@ -46,9 +50,9 @@ int yx_openLogAt(const char *path) {
         logFile = nullptr;
     }
     logFile = fopen(path, "w");
-    if (!logFile) return 0;
-    setvbuf(logFile, nullptr, _IOLBF, BUFSIZ);
-    return 1;
+    if (logFile) setvbuf(logFile, nullptr, _IOLBF, BUFSIZ);
+    updateLogActive();
+    return logFile ? 1 : 0;
 }
 
 int yx_openLog() { return yx_openLogAt(LOG_PATH); }
@@ -56,12 +60,16 @@ int yx_openLog() { return yx_openLogAt(LOG_PATH); }
 void yx_closeLog() {
     if (logFile) fclose(logFile);
     logFile = nullptr;
+    updateLogActive();
 }
 
-void yx_setLogging(bool on) { logOn = on; }
+void yx_setLogging(bool on) {
+    logOn = on;
+    updateLogActive();
+}
 
-void yx_log(const char *format, ...) {
-    if (!logOn || !logFile) return;
+void yx_logWrite(const char *format, ...) {
+    if (!yx_logActive) return;
     va_list args;
     va_start(args, format);
     vfprintf(logFile, format, args);

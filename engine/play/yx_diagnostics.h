@@ -13,8 +13,13 @@ int yx_openLog();
 int yx_openLogAt(const char *path);
 // Closes the log; later yx_log calls write nothing until it is opened again.
 void yx_closeLog();
-// When the log switch is on, writes the formatted text and a line feed to the log.
-void yx_log(const char *format, ...) __attribute__((format(printf, 1, 2)));
+// When the log switch is on and a log is open, writes the formatted text and a line feed to the
+// log. yx_log is a macro so that its arguments are not even evaluated while logging is off: the
+// rasteriser logs every filled span, and those calls must cost one test of a flag.
+#define yx_log(...) (yx_logActive ? yx_logWrite(__VA_ARGS__) : (void)0)
+void yx_logWrite(const char *format, ...) __attribute__((format(printf, 1, 2)));
+// True while the log switch is on and a log is open; kept by the functions below.
+extern bool yx_logActive;
 // The log switch, off at start; nothing in the player turns it on.
 void yx_setLogging(bool on);
 

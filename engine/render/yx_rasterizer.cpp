@@ -15,6 +15,13 @@
 
 namespace {
 
+// The first word of a fill's data (a solid fill's colour), as the span log shows it.
+uint32_t firstDataWord(const yxFill *fill) {
+    uint32_t word = 0;
+    std::memcpy(&word, &fill->data, sizeof word);
+    return word;
+}
+
 uint32_t rowBuffer[RASTER_ROW_SIZE];
 
 // The fills of one row pass of one layer and the clip columns [clipStart, clipEnd).
@@ -287,9 +294,8 @@ void yxFill_fillSpan(yxEdgeLayer *layer, yxEdge *edge, yxEdge *nextEdge, int cli
     if (!fill) return;
     const int32_t from = edge->x >> 10;
     const int32_t to = nextEdge->x >> 10;
-    uint32_t word = 0;
-    std::memcpy(&word, &fill->data, sizeof word);
-    yx_log("filling %p (#%X) from %i to %i", static_cast<void *>(fill), word, from, to);
+    yx_log("filling %p (#%X) from %i to %i", static_cast<void *>(fill), firstDataWord(fill), from,
+           to);
     const int start = std::max({from, clipStart, 0});
     const int end = std::min({to, clipEnd, fill->coverageSize});
     if (start >= end || !fill->coverage) return;

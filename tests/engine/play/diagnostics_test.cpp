@@ -142,6 +142,27 @@ TEST_F(Diagnostics, LogWritesFormattedLinesWhileTheSwitchIsOn) {
     std::remove(path.c_str());
 }
 
+// Its arguments cost nothing unless a line is written: the switch on and a log open.
+TEST_F(Diagnostics, LogArgumentsAreEvaluatedOnlyWhenALineIsWritten) {
+    int evaluated = 0;
+    auto count = [&] { return ++evaluated; };
+    const std::string path = tempPath("yx_lazy_");
+    yx_setLogging(true);
+    yx_log("no log open %i", count());
+    ASSERT_EQ(yx_openLogAt(path.c_str()), 1);
+    yx_setLogging(false);
+    yx_log("switch off %i", count());
+    EXPECT_EQ(evaluated, 0);
+    yx_setLogging(true);
+    yx_log("written %i", count());
+    EXPECT_EQ(evaluated, 1);
+    yx_closeLog();
+    yx_log("closed %i", count());
+    EXPECT_EQ(evaluated, 1);
+    EXPECT_EQ(readFile(path), "written 1\n");
+    std::remove(path.c_str());
+}
+
 TEST_F(Diagnostics, OpenLogCreatesTheEngineLogEmpty) {
     const bool existed = access("/tmp/yx.log", F_OK) == 0;
     ASSERT_EQ(yx_openLog(), 1);
