@@ -147,7 +147,7 @@ void yx_initActionGlobals(yxPlayer *player) {
     if (!player) return;
     if (player->heap) yx_destroyActionGlobals(player);
     player->startTime = yx_getTime();
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    player->random.seed(static_cast<uint32_t>(std::time(nullptr)));
     auto *heap = new yxActionHeap;
     liveHeaps.push_back(heap);
     yx_setCurrentHeap(heap);
@@ -179,4 +179,16 @@ void yx_setTraceHandler(yxPlayer *player, yxTraceHandler handler, void *data) {
     if (!player) return;
     player->traceHandler = handler;
     player->traceData = data;
+}
+
+int32_t yx_nextRandom(yxPlayer *player) {
+    // Scripts run outside a player only in tests; they get a generator of their own.
+    static std::minstd_rand unowned(static_cast<uint32_t>(std::time(nullptr)));
+    std::minstd_rand &generator = player ? player->random : unowned;
+    // minstd_rand gives 1 to 2147483646; one less starts the range at 0 as rand() does.
+    return static_cast<int32_t>(generator() - 1);
+}
+
+void yx_setRandomSeed(yxPlayer *player, uint32_t seed) {
+    if (player) player->random.seed(seed);
 }

@@ -40,9 +40,10 @@ double sine(double x) { return std::sin(x); }
 double squareRoot(double x) { return std::sqrt(x); }
 double tangent(double x) { return std::tan(x); }
 
-// The generator is started from the time by the global set-up and shared with RandomNumber.
-yxActionValue random(yxActionObject *, yxActionContext *, int) {
-    return yxActionValue_double((std::rand() % 2147483647) / 2147483647.0);
+// The player's generator, shared with RandomNumber.
+yxActionValue random(yxActionObject *, yxActionContext *context, int) {
+    const int32_t next = yx_nextRandom(context ? context->player : nullptr);
+    return yxActionValue_double(next / 2147483647.0);
 }
 
 // max and min: null without arguments; else the first argument, replaced by each later one

@@ -222,10 +222,10 @@ void opGetTime(yxPlayer *player, yxActionContext **current, const yxActionOp &) 
 }
 
 // random(n) for n <= 0 gives 0: there is no number below such a maximum to pick.
-void opRandomNumber(yxPlayer *, yxActionContext **current, const yxActionOp &) {
+void opRandomNumber(yxPlayer *player, yxActionContext **current, const yxActionOp &) {
     yxActionContext *context = *current;
     const int32_t max = yxActionValue_toInteger(yx_pop(context));
-    yx_push(context, yxActionValue_integer(max > 0 ? std::rand() % max : 0));
+    yx_push(context, yxActionValue_integer(max > 0 ? yx_nextRandom(player) % max : 0));
 }
 
 constexpr yxOpEntry CONTROL_OPS[] = {

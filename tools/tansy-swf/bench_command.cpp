@@ -43,7 +43,7 @@ int runBench(int argc, char **argv) {
     if (!parsePlayOptions(argc, argv, false, options)) return 1;
 
     PlayedMovie movie;
-    const OpenRequest request{options.file, options.hasSize, options.width, options.height};
+    const OpenRequest request = requestFor(options);
     if (!openMovieFile(request, movie)) return 1;
     Clock::time_point mark = Clock::now();
     if (!startPlayer(movie)) return 1;

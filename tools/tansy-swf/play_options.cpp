@@ -21,6 +21,17 @@ bool parsePositive(const char *text, const char *end, int &value) {
     return true;
 }
 
+// A whole decimal number from 0 to 4294967295 with nothing around it.
+bool parseSeed(const char *text, uint32_t &value) {
+    if (*text < '0' || *text > '9') return false;
+    errno = 0;
+    char *stop = nullptr;
+    const unsigned long long parsed = strtoull(text, &stop, 10);
+    if (errno != 0 || *stop != '\0' || parsed > UINT32_MAX) return false;
+    value = static_cast<uint32_t>(parsed);
+    return true;
+}
+
 bool parseSize(const char *text, int &width, int &height) {
     const char *cross = strchr(text, 'x');
     return cross && parsePositive(text, cross, width) &&
@@ -34,7 +45,7 @@ bool parsePlayOptions(int argc, char **argv, bool acceptOutput, PlayOptions &opt
     for (int i = 0; i < argc; ++i) {
         const char *arg = argv[i];
         const bool takesValue = !strcmp(arg, "--frames") || !strcmp(arg, "--size") ||
-                                (acceptOutput && !strcmp(arg, "-o"));
+                                !strcmp(arg, "--seed") || (acceptOutput && !strcmp(arg, "-o"));
         if (takesValue) {
             if (i + 1 >= argc) {
                 fprintf(stderr, "tansy-swf: %s needs a value\n", arg);
@@ -53,6 +64,13 @@ bool parsePlayOptions(int argc, char **argv, bool acceptOutput, PlayOptions &opt
                             value);
                     return false;
                 }
+            } else if (!strcmp(arg, "--seed")) {
+                if (!parseSeed(value, options.seed)) {
+                    fprintf(stderr, "tansy-swf: --seed %s: expected a whole number from 0 to %u\n",
+                            value, UINT32_MAX);
+                    return false;
+                }
+                options.hasSeed = true;
             } else {
                 if (!parseSize(value, options.width, options.height)) {
                     fprintf(stderr,

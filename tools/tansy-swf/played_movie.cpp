@@ -3,6 +3,7 @@
 #include "frame_size.h"
 #include "input_file.h"
 
+#include "yx_action_object.h"
 #include "yx_diagnostics.h"
 #include "yx_image.h"
 #include "yx_input_stream.h"
@@ -63,8 +64,15 @@ PlayedMovie::~PlayedMovie() {
     if (current == this) current = nullptr;
 }
 
+OpenRequest requestFor(const PlayOptions &options) {
+    return OpenRequest{options.file,   options.hasSize, options.width,
+                       options.height, options.hasSeed, options.seed};
+}
+
 bool openMovieFile(const OpenRequest &request, PlayedMovie &movie) {
     movie.path = request.path;
+    movie.hasSeed = request.hasSeed;
+    movie.seed = request.seed;
     yx_setWarningHandler(onWarning);
     yx_setFatalHandler(onFatal);
     current = &movie;
@@ -107,6 +115,7 @@ bool startPlayer(PlayedMovie &movie) {
         reportUnreadable(movie.path, startMessages.empty() ? "" : startMessages.back().text);
         return false;
     }
+    if (movie.hasSeed) yx_setRandomSeed(movie.player, movie.seed);
     // Damage is reported once, as the command's verdict at the end, rather than as a warning.
     if (const char *damage = yxInputStream_getDamage(movie.player->stream)) movie.damage = damage;
     for (const Message &message : startMessages)

@@ -6,6 +6,9 @@
 // status says whether there were any.
 #pragma once
 
+#include "play_options.h"
+
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -18,7 +21,9 @@ struct PlayedMovie {
     yxImage *image = nullptr;
     yxPlayer *player = nullptr;
     int fatalErrors = 0;
-    std::string damage; // what the engine found cut short while loading; empty for a whole file
+    std::string damage;   // what the engine found cut short while loading; empty for a whole file
+    bool hasSeed = false; // the scripts' random numbers start from seed
+    uint32_t seed = 0;
 
     PlayedMovie() = default;
     PlayedMovie(const PlayedMovie &) = delete;
@@ -32,7 +37,12 @@ struct OpenRequest {
     bool hasSize = false; // else the movie's own size, fitted
     int width = 0;
     int height = 0;
+    bool hasSeed = false; // else the generator starts from the time
+    uint32_t seed = 0;
 };
+
+// The request the play options make: the movie, the size and the seed.
+OpenRequest requestFor(const PlayOptions &options);
 
 // Opens the file, routes the engine's messages and makes the image; the player is made apart so
 // that a caller can time its load alone. On failure writes one line on standard error.

@@ -45,7 +45,7 @@ int runRender(int argc, char **argv) {
     }
 
     PlayedMovie movie;
-    const OpenRequest request{options.file, options.hasSize, options.width, options.height};
+    const OpenRequest request = requestFor(options);
     if (!openMovieFile(request, movie) || !startPlayer(movie)) return 1;
     for (int frame = 1; frame <= options.frames; ++frame) {
         playFrame(movie.player);

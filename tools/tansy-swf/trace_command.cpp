@@ -47,7 +47,7 @@ PixelSize fittedSize(int widthUnits, int heightUnits, int maxWidth, int maxHeigh
 // The image size for the movie: the one asked for, else the movie's own, fitted. A header that
 // cannot be read leaves the request without a size, so opening the movie reports the reason.
 OpenRequest traceRequest(const PlayOptions &options) {
-    OpenRequest request{options.file, options.hasSize, options.width, options.height};
+    OpenRequest request = requestFor(options);
     if (request.hasSize) return request;
     FILE *file = fopen(options.file.c_str(), "rb");
     if (!file) return request;

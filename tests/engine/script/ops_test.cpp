@@ -519,4 +519,28 @@ TEST(ControlOps, RandomStaysBelowItsMaximum) {
     }
 }
 
+// Each player draws from its own generator: a seed repeats a player's numbers, and drawing in
+// one player does not move another's.
+TEST(ControlOps, RandomNumbersArePerPlayerAndRepeatWithASeed) {
+    ScriptState a;
+    ScriptState b;
+    auto draws = [](yxPlayer *player, int n) {
+        std::vector<int32_t> out;
+        for (int i = 0; i < n; i++)
+            out.push_back(yx_nextRandom(player));
+        return out;
+    };
+    yx_setRandomSeed(a.player(), 42);
+    yx_setRandomSeed(b.player(), 42);
+    const std::vector<int32_t> first = draws(a.player(), 5);
+    draws(a.player(), 100); // a moves on; b is where a began
+    EXPECT_EQ(first, draws(b.player(), 5));
+    yx_setRandomSeed(a.player(), 42);
+    EXPECT_EQ(first, draws(a.player(), 5));
+    for (int32_t v : first) {
+        EXPECT_GE(v, 0);
+        EXPECT_LE(v, 2147483646);
+    }
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ enum {
     ACTION_POP = 0x17,
     ACTION_GETVARIABLE = 0x1C,
     ACTION_CALLMETHOD = 0x52,
+    ACTION_RANDOMNUMBER = 0x30,
 };
 
 // trace(text) for each text, as one DoAction block.
@@ -120,6 +122,36 @@ TEST_F(TraceCommand, EngineDebugLinesStayOutOfStandardError) {
     EXPECT_EQ(run.describe(), "exit status 0");
     EXPECT_EQ(run.out, "after\n");
     EXPECT_EQ(run.err, "");
+}
+
+// random() numbers come from the player's generator: --seed repeats them, another seed or the
+// time gives others.
+TEST_F(TraceCommand, SeedRepeatsTheRandomNumbers) {
+    // Eight times: trace(random(1000000));
+    ActionWriter draws;
+    for (int i = 0; i < 8; ++i)
+        draws.pushInt(1000000).op(ACTION_RANDOMNUMBER).op(ACTION_TRACE);
+    SwfWriter blocks;
+    blocks.raw(traces({}, draws)).raw(showFrame());
+    const std::string in = folder_.write("random.swf", movie(1, blocks));
+
+    const ChildResult first = trace({in, "--seed", "7"});
+    const ChildResult again = trace({"--seed", "7", in});
+    const ChildResult other = trace({in, "--seed", "4294967295"});
+    const ChildResult unseeded = trace({in});
+    for (const ChildResult *run : {&first, &again, &other, &unseeded}) {
+        EXPECT_EQ(run->describe(), "exit status 0") << run->err;
+        EXPECT_EQ(std::count(run->out.begin(), run->out.end(), '\n'), 8) << run->out;
+    }
+    EXPECT_EQ(first.out, again.out);
+    EXPECT_NE(first.out, other.out);
+
+    for (const char *bad : {"-1", "4294967296", "7x", ""}) {
+        const ChildResult run = trace({in, "--seed", bad});
+        EXPECT_EQ(run.describe(), "exit status 1") << bad;
+        EXPECT_TRUE(oneLine(run.err)) << bad << ": " << run.err;
+        EXPECT_EQ(run.out, "") << bad;
+    }
 }
 
 TEST_F(TraceCommand, AnEngineErrorKeepsTheTracesAndGivesStatus1) {
