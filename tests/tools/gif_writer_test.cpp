@@ -69,8 +69,8 @@ QImage fullPaletteOpaque() {
     return image;
 }
 
-// Random pixels over 256 colours: the code table fills many times, so the encoder must start
-// over at 12 bits again and again.
+// Random pixels over 256 colours: the LZW code table fills many times and starts over at 12
+// bits again and again.
 QImage noise() {
     QImage image = blank(300, 200);
     std::mt19937 random(12345);
@@ -146,17 +146,23 @@ TEST(GifQuantise, ManyColoursMapToNearbyPaletteEntries) {
     ASSERT_LE(indexed.palette.size(), 256);
     ASSERT_GE(indexed.transparentIndex, 0);
     // The median cut should use the room it has and keep every pixel close to its colour.
+    // giflib cuts 5-bit channels, so a channel can be off by some 40 (12 on average); a pixel
+    // given another pixel's entry (the hole skipped wrongly, say) is off by up to 252 at a row's
+    // start.
     EXPECT_GE(indexed.palette.size(), 200);
-    int worst = 0;
+    int worst = 0, total = 0;
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
             if (x == 10 && y == 10) continue;
             const QRgb s = source.pixel(x, y);
             const QRgb q = indexed.palette[indexed.indices[y * 64 + x]];
-            worst = std::max({worst, std::abs(qRed(s) - qRed(q)), std::abs(qGreen(s) - qGreen(q)),
-                              std::abs(qBlue(s) - qBlue(q))});
+            const int off = std::max({std::abs(qRed(s) - qRed(q)), std::abs(qGreen(s) - qGreen(q)),
+                                      std::abs(qBlue(s) - qBlue(q))});
+            worst = std::max(worst, off);
+            total += off;
         }
-    EXPECT_LE(worst, 24);
+    EXPECT_LE(worst, 48);
+    EXPECT_LE(total, 16 * 64 * 64);
 
     // What Qt reads back is exactly the quantised picture.
     const QImage decoded = decodeWithQt(encodeGif(indexed));

@@ -1,9 +1,8 @@
 #include "gif_writer.h"
 
-#include "lzw_encoder.h"
-#include "median_cut.h"
-
 #include <QFile>
+
+#include <gif_lib.h>
 
 #include <algorithm>
 #include <unordered_map>
@@ -15,19 +14,101 @@ namespace {
 constexpr int kPaletteLimit = 256;
 constexpr int kAlphaCutoff = 128;
 
-void putWord(QByteArray &out, int value) {
-    out.append(static_cast<char>(value & 0xff));
-    out.append(static_cast<char>((value >> 8) & 0xff));
+bool isTransparent(QRgb pixel) { return qAlpha(pixel) < kAlphaCutoff; }
+
+// Every opaque colour keeps its own entry, in a stable order; the map gives each its index.
+void exactPalette(const std::unordered_map<QRgb, int> &histogram, IndexedImage &out,
+                  std::unordered_map<QRgb, int> &indexOf) {
+    std::vector<QRgb> colours;
+    colours.reserve(histogram.size());
+    for (const auto &entry : histogram)
+        colours.push_back(entry.first);
+    std::sort(colours.begin(), colours.end());
+    for (QRgb c : colours) {
+        indexOf[c] = out.palette.size();
+        out.palette.append(qRgb(qRed(c), qGreen(c), qBlue(c)));
+    }
 }
 
-void putByte(QByteArray &out, int value) { out.append(static_cast<char>(value & 0xff)); }
+// giflib's median cut over the opaque pixels, handed over as one row of separate channels.
+// Fills out.indices for those pixels (transparent ones are left for the caller).
+bool quantisedPalette(const QImage &image, int colourRoom, IndexedImage &out) {
+    std::vector<GifByteType> red, green, blue;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (isTransparent(row[x])) continue;
+            red.push_back(static_cast<GifByteType>(qRed(row[x])));
+            green.push_back(static_cast<GifByteType>(qGreen(row[x])));
+            blue.push_back(static_cast<GifByteType>(qBlue(row[x])));
+        }
+    }
+    std::vector<GifByteType> mapped(red.size());
+    GifColorType colours[kPaletteLimit] = {};
+    int size = colourRoom;
+    if (GifQuantizeBuffer(static_cast<unsigned>(red.size()), 1, &size, red.data(), green.data(),
+                          blue.data(), mapped.data(), colours) != GIF_OK ||
+        size < 1 || size > colourRoom)
+        return false;
+    for (int i = 0; i < size; ++i)
+        out.palette.append(qRgb(colours[i].Red, colours[i].Green, colours[i].Blue));
+    std::size_t next = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (!isTransparent(row[x]))
+                out.indices[static_cast<std::size_t>(y) * image.width() + x] = mapped[next++];
+    }
+    return true;
+}
 
-// Bits per index for a palette of this many entries: at least 1, at most 8.
-int paletteBits(int entries) {
-    int bits = 1;
-    while ((1 << bits) < entries)
-        ++bits;
-    return bits;
+int appendBytes(GifFileType *gif, const GifByteType *bytes, int length) {
+    static_cast<QByteArray *>(gif->UserData)->append(reinterpret_cast<const char *>(bytes), length);
+    return length;
+}
+
+// The screen (with the palette as its global table, padded to a power of two), the graphic
+// control extension that names the transparent entry, and one full-size image row by row.
+bool putImage(GifFileType *gif, const IndexedImage &image) {
+    const int entries = 1 << GifBitSize(image.palette.size());
+    std::vector<GifColorType> colours(entries, GifColorType{0, 0, 0});
+    for (int i = 0; i < image.palette.size(); ++i) {
+        const QRgb c = image.palette[i];
+        colours[i] =
+            GifColorType{static_cast<GifByteType>(qRed(c)), static_cast<GifByteType>(qGreen(c)),
+                         static_cast<GifByteType>(qBlue(c))};
+    }
+    ColorMapObject *map = GifMakeMapObject(entries, colours.data());
+    if (!map) return false;
+    EGifSetGifVersion(gif, true);
+    const int background = image.transparentIndex >= 0 ? image.transparentIndex : 0;
+    const bool screen =
+        EGifPutScreenDesc(gif, image.width, image.height, 8, background, map) == GIF_OK;
+    GifFreeMapObject(map); // the screen keeps its own copy
+    if (!screen) return false;
+
+    if (image.transparentIndex >= 0) {
+        GraphicsControlBlock control{};
+        control.DisposalMode = DISPOSAL_UNSPECIFIED;
+        control.UserInputFlag = false;
+        control.DelayTime = 0;
+        control.TransparentColor = image.transparentIndex;
+        GifByteType extension[4];
+        const size_t length = EGifGCBToExtension(&control, extension);
+        if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) !=
+            GIF_OK)
+            return false;
+    }
+
+    if (EGifPutImageDesc(gif, 0, 0, image.width, image.height, false, nullptr) != GIF_OK)
+        return false;
+    // giflib masks the line it is given in place, so it gets a copy of the indices.
+    std::vector<GifPixelType> pixels(image.indices.begin(), image.indices.end());
+    for (int y = 0; y < image.height; ++y)
+        if (EGifPutLine(gif, &pixels[static_cast<std::size_t>(y) * image.width], image.width) !=
+            GIF_OK)
+            return false;
+    return true;
 }
 
 } // namespace
@@ -36,15 +117,13 @@ IndexedImage quantise(const QImage &source) {
     IndexedImage out;
     if (source.isNull()) return out;
     const QImage image = source.convertToFormat(QImage::Format_ARGB32);
-    out.width = image.width();
-    out.height = image.height();
 
     std::unordered_map<QRgb, int> histogram;
     bool anyTransparent = false;
     for (int y = 0; y < image.height(); ++y) {
         const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         for (int x = 0; x < image.width(); ++x) {
-            if (qAlpha(row[x]) < kAlphaCutoff)
+            if (isTransparent(row[x]))
                 anyTransparent = true;
             else
                 ++histogram[row[x] & 0xffffff];
@@ -52,38 +131,30 @@ IndexedImage quantise(const QImage &source) {
     }
 
     const int colourRoom = kPaletteLimit - (anyTransparent ? 1 : 0);
+    out.indices.assign(static_cast<std::size_t>(image.width()) * image.height(), 0);
+    const bool exact = static_cast<int>(histogram.size()) <= colourRoom;
     std::unordered_map<QRgb, int> indexOf;
-    if (static_cast<int>(histogram.size()) <= colourRoom) {
-        // Every colour fits: keep them exactly, in a stable order.
-        std::vector<QRgb> colours;
-        colours.reserve(histogram.size());
-        for (const auto &entry : histogram)
-            colours.push_back(entry.first);
-        std::sort(colours.begin(), colours.end());
-        for (QRgb c : colours) {
-            indexOf[c] = out.palette.size();
-            out.palette.append(qRgb(qRed(c), qGreen(c), qBlue(c)));
-        }
-    } else {
-        out.palette = medianCut(histogram, colourRoom);
-        for (const auto &entry : histogram)
-            indexOf[entry.first] = nearestEntry(out.palette, entry.first);
-    }
+    if (exact)
+        exactPalette(histogram, out, indexOf);
+    else if (!quantisedPalette(image, colourRoom, out))
+        return {};
     if (anyTransparent) {
         out.transparentIndex = out.palette.size();
         out.palette.append(qRgb(0, 0, 0));
     }
 
-    out.indices.resize(static_cast<std::size_t>(out.width) * out.height);
     std::size_t at = 0;
     for (int y = 0; y < image.height(); ++y) {
         const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = row[x];
-            out.indices[at++] = static_cast<std::uint8_t>(
-                qAlpha(p) < kAlphaCutoff ? out.transparentIndex : indexOf[p & 0xffffff]);
+        for (int x = 0; x < image.width(); ++x, ++at) {
+            if (isTransparent(row[x]))
+                out.indices[at] = static_cast<std::uint8_t>(out.transparentIndex);
+            else if (exact)
+                out.indices[at] = static_cast<std::uint8_t>(indexOf[row[x] & 0xffffff]);
         }
     }
+    out.width = image.width();
+    out.height = image.height();
     return out;
 }
 
@@ -95,52 +166,14 @@ QByteArray encodeGif(const IndexedImage &image) {
     for (std::uint8_t index : image.indices)
         if (index >= image.palette.size()) return {};
 
-    const int bits = paletteBits(image.palette.size());
-    QByteArray out("GIF89a");
-
-    // Logical screen descriptor: a global colour table of 2^bits entries, 8 bits per primary.
-    putWord(out, image.width);
-    putWord(out, image.height);
-    putByte(out, 0x80 | (7 << 4) | (bits - 1));
-    putByte(out, image.transparentIndex >= 0 ? image.transparentIndex : 0); // background
-    putByte(out, 0);                                                        // aspect ratio
-    for (int i = 0; i < (1 << bits); ++i) {
-        const QRgb c = i < image.palette.size() ? image.palette[i] : qRgb(0, 0, 0);
-        putByte(out, qRed(c));
-        putByte(out, qGreen(c));
-        putByte(out, qBlue(c));
-    }
-
-    if (image.transparentIndex >= 0) {
-        // Graphic control extension: no disposal, no delay, this index is transparent.
-        putByte(out, 0x21);
-        putByte(out, 0xf9);
-        putByte(out, 4);
-        putByte(out, 0x01);
-        putWord(out, 0);
-        putByte(out, image.transparentIndex);
-        putByte(out, 0);
-    }
-
-    // Image descriptor: the whole screen, no local table, not interlaced.
-    putByte(out, 0x2c);
-    putWord(out, 0);
-    putWord(out, 0);
-    putWord(out, image.width);
-    putWord(out, image.height);
-    putByte(out, 0);
-
-    // LZW needs a minimum code size of 2 even for two-colour palettes.
-    const int minCodeSize = std::max(2, bits);
-    putByte(out, minCodeSize);
-    const QByteArray data = lzwEncode(image.indices, minCodeSize);
-    for (int at = 0; at < data.size(); at += 255) {
-        const int n = std::min(255, static_cast<int>(data.size()) - at);
-        putByte(out, n);
-        out.append(data.constData() + at, n);
-    }
-    putByte(out, 0); // block terminator
-    putByte(out, 0x3b);
+    QByteArray out;
+    int error = 0;
+    GifFileType *gif = EGifOpen(&out, appendBytes, &error);
+    if (!gif) return {};
+    const bool written = putImage(gif, image);
+    // Closing writes the trailer and frees the file, also after a failed step.
+    const bool closed = EGifCloseFile(gif, &error) == GIF_OK;
+    if (!written || !closed) return {};
     return out;
 }
 

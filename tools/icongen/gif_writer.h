@@ -1,4 +1,5 @@
-// A small GIF89a writer: Qt 5 reads GIF but cannot write it, and the slider's pixmaps are GIFs.
+// GIF89a files through giflib: Qt 5 reads GIF but cannot write it, and the slider's pixmaps are
+// GIFs.
 #pragma once
 
 #include <QByteArray>
@@ -24,10 +25,11 @@ struct IndexedImage {
 
 // Maps the image onto a palette. Pixels with alpha below 128 become the transparent entry; the
 // others keep their unpremultiplied colour and become opaque. When the colours do not all fit,
-// a median cut picks the palette and every pixel takes its nearest entry.
+// giflib's median cut picks the palette from the opaque pixels.
 IndexedImage quantise(const QImage &image);
 
-// The complete GIF89a file for one still image; empty when the size does not fit a GIF.
+// The complete GIF89a file for one still image; empty when the size does not fit a GIF or
+// giflib fails.
 QByteArray encodeGif(const IndexedImage &image);
 QByteArray encodeGif(const QImage &image);
 

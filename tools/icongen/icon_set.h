@@ -25,8 +25,8 @@ struct Icon {
 // All icons with their file names, in the order they are written.
 std::vector<Icon> allIcons();
 
-// Writes every icon into dir (created if missing): PNG through QImage, GIF through our own
-// writer. Returns false and says why in *error when a file cannot be written.
+// Writes every icon into dir (created if missing): PNG through QImage, GIF through giflib.
+// Returns false and says why in *error when a file cannot be written.
 bool writeIcons(const QString &dir, QString *error);
 
 } // namespace icongen
