@@ -24,9 +24,13 @@ int32_t yxMovieClip_fixedScale(float f) {
 
 namespace {
 
-// The matrix the clip's children are drawn under: the placed matrix, then the script scale,
-// then the script rotation.
-yxMatrix drawingMatrix(const yxMovieClip *clip, yxMatrix parent) {
+// The matrix the clip's children are drawn under, from the matrix of what the clip sits in:
+// the placed matrix, then the script scale along x and y, then the script rotation. A clip
+// placed unturned is thus stretched and then turned, and its scale and rotation properties
+// (read from the placed matrix's column lengths and angle) give back what a script wrote.
+// Drawing and bounds use it directly and the world matrix (point conversion, hitTest, the
+// pointer) is built with it, so what is hit is what is drawn.
+yxMatrix clipMatrix(const yxMovieClip *clip, yxMatrix parent) {
     yxMatrix r = yxMatrix_multiply(parent, clip->matrix);
     r = yxMatrix_scaleAxes(r, yxMovieClip_fixedScale(clip->xScale),
                            yxMovieClip_fixedScale(clip->yScale));
@@ -41,7 +45,7 @@ void clipUpdateBounds(yxDrawable *drawable, yxUpdateList *list, yxMatrix parent)
     yxMovieClip_updateTransform(clip);
     clip->clipFlags &= ~CLIP_FRAME_DONE;
     if ((clip->clipFlags & CLIP_VISIBLE) && clip->displayList) {
-        yxDisplayList_update(clip->displayList, list, drawingMatrix(clip, parent));
+        yxDisplayList_update(clip->displayList, list, clipMatrix(clip, parent));
         clip->bounds = clip->displayList->bounds;
     } else {
         clip->bounds = yxRect_empty();
@@ -52,7 +56,7 @@ void clipRender(yxDrawable *drawable, yxImage *image, yxUpdateList *list, yxMatr
                 yxCXform cxform, yxRect clipRect) {
     auto *clip = static_cast<yxMovieClip *>(drawable);
     if (!(clip->clipFlags & CLIP_VISIBLE) || !clip->displayList) return;
-    yxDisplayList_render(clip->displayList, image, list, drawingMatrix(clip, parent),
+    yxDisplayList_render(clip->displayList, image, list, clipMatrix(clip, parent),
                          yxCXform_concat(cxform, clip->cxform), clipRect);
 }
 
@@ -127,11 +131,9 @@ yxMovieClip *yxMovie_newLevelClip(yxPlayer *player, yxMovie *movie, int level) {
 }
 
 void yxMovieClip_updateTransform(yxMovieClip *clip) {
-    yxMatrix w =
-        clip->parent ? yxMatrix_multiply(clip->parent->worldMatrix, clip->matrix) : clip->matrix;
-    w = yxMatrix_rotate(w, clip->rotation);
-    w = yxMatrix_scaleAxes(w, yxMovieClip_fixedScale(clip->xScale),
-                           yxMovieClip_fixedScale(clip->yScale));
+    // The same matrix the clip is drawn under (a level's clip sits in device space).
+    const yxMatrix w =
+        clipMatrix(clip, clip->parent ? clip->parent->worldMatrix : yxMatrix_identity);
     clip->worldMatrix = w;
     clip->inverseWorldMatrix = yxMatrix_invert(w);
 }

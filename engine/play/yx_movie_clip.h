@@ -62,7 +62,8 @@ yxMovieClip *yxMovie_newLevelClip(yxPlayer *player, yxMovie *movie, int level);
 // A script scale factor as a fixed-point multiplier (1024 = 1.0), rounded, held in the int32
 // range.
 int32_t yxMovieClip_fixedScale(float f);
-// World transform from the parent's, the placed matrix, the script rotation, then the scale.
+// World transform (and its inverse) from the parent's, the placed matrix, the script scale, then
+// the script rotation: the matrix the clip's children are drawn under.
 void yxMovieClip_updateTransform(yxMovieClip *clip);
 // Points in render units between the clip's space and device space.
 void yxMovieClip_localToGlobal(const yxMovieClip *clip, int32_t *x, int32_t *y);
