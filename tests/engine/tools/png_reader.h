@@ -1,6 +1,7 @@
-// A small PNG reader for the tests of tansy-swf's PNG writer: it checks the signature, every
-// chunk's CRC and the IHDR fields the writer promises (8-bit RGBA, no interlace), inflates the
-// joined IDAT data and undoes filter 0 rows, refusing any other filter type.
+// The tests' PNG reader, to check what tansy-swf's PNG writer produces: libpng decodes the
+// file (signature, every chunk's CRC, the IDAT stream and its row filters), treating its
+// warnings as failures; the reader then insists on the IHDR fields the writer promises (8-bit
+// RGBA, no interlace) and lists the chunks in file order.
 #pragma once
 
 #include <cstdint>
