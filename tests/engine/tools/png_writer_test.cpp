@@ -5,6 +5,7 @@
 #include "png_writer.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <random>
@@ -12,6 +13,24 @@
 #include <vector>
 
 namespace {
+
+// The filter byte that starts each row of the file's joined and inflated IDAT data; empty when
+// the data does not inflate to exactly the rows of an 8-bit RGBA image.
+std::vector<uint8_t> rowFilters(const PngImage &png) {
+    std::vector<uint8_t> joined;
+    for (const PngChunk &chunk : png.chunks)
+        if (chunk.type == "IDAT") joined.insert(joined.end(), chunk.data.begin(), chunk.data.end());
+    const size_t rowBytes = 1 + static_cast<size_t>(png.width) * 4;
+    std::vector<uint8_t> rows(rowBytes * png.height + 1); // one spare byte shows excess data
+    uLongf size = static_cast<uLongf>(rows.size());
+    if (uncompress(rows.data(), &size, joined.data(), static_cast<uLong>(joined.size())) != Z_OK ||
+        size != rowBytes * png.height)
+        return {};
+    std::vector<uint8_t> filters;
+    for (uint32_t y = 0; y < png.height; ++y)
+        filters.push_back(rows[y * rowBytes]);
+    return filters;
+}
 
 std::string hex(uint32_t value) {
     char text[16];
@@ -68,6 +87,8 @@ TEST(PngWriter, WritesRgbaRowsThroughTheStrideWithFilterZero) {
     for (uint32_t y = 0; y < 2; ++y)
         for (uint32_t x = 0; x < 3; ++x)
             EXPECT_EQ(hex(png.pixel(x, y)), hex(expected[y][x])) << x << "," << y;
+    // libpng decodes every filter type, so the writer's promise of filter 0 is checked here.
+    EXPECT_EQ(rowFilters(png), std::vector<uint8_t>(2, 0));
 }
 
 TEST(PngWriter, LargeImageIsSplitOverSeveralIdatChunks) {
