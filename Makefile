@@ -67,11 +67,11 @@ fuzz: deps
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
 	fuzz/prepare_corpus.sh $(FUZZ_DIR)
 
-# FUZZ_SEEDS=N starts each target from at most N of its corpus inputs (CI: the minute fuzzes
+# FUZZ_START_INPUTS=N starts each target from at most N of its corpus inputs (CI: the minute fuzzes
 # instead of replaying the whole corpus).
-FUZZ_SEEDS ?=
+FUZZ_START_INPUTS ?=
 fuzz-run: fuzz
-	fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_SEEDS)
+	fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_START_INPUTS)
 
 # The C++ sources follow .clang-format: `make format` applies it, `make test` checks it.
 format: deps

@@ -4,7 +4,7 @@
 // an endless loop), and under the fuzz build's instrumentation the engine's allowance takes
 // seconds a frame, so such inputs took nearly all of a run's time. Ending them two hundred times
 // sooner keeps the paths they reach (the run's and the frame's bound included: they are met far
-// more often) at a millisecond or two an input; nine in ten of the seed scripts stay below 250
+// more often) at a millisecond or two an input; nine in ten of the starting scripts stay below 250
 // ops and run whole. The engine's own tests cover the full allowances. Kept fuzz inputs replay
 // through the targets, so with these same allowances.
 #pragma once

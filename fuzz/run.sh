@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# run.sh BUILD_DIR SECONDS [SEEDS]: runs every fuzz target of BUILD_DIR for SECONDS over its
+# run.sh BUILD_DIR SECONDS [START_INPUTS]: runs every fuzz target of BUILD_DIR for SECONDS over its
 # corpus. A crash, a sanitizer report, a time-out (10 s for one input) or an input using more than
 # 2 GiB fails the run; the input is left in BUILD_DIR/artifacts/ to be kept in fuzz/regressions/.
 #
-# libFuzzer first replays every input it starts from, and only then mutates. With SEEDS (a
+# libFuzzer first replays every input it starts from, and only then mutates. With START_INPUTS (a
 # number), each target starts from at most that many of its corpus inputs: all the writer-made
 # ones (writer_*, script_*) and an even spread by name of the others, copied into
 # BUILD_DIR/corpus-sample/<target>/, where the inputs it finds go as well. A short run (CI's
@@ -14,9 +14,9 @@
 set -uo pipefail
 build=$1
 seconds=${2:-60}
-seeds=${3:-}
-if [ -n "$seeds" ] && ! [[ "$seeds" =~ ^[1-9][0-9]*$ ]]; then
-    echo "run.sh: SEEDS must be a positive number, not '$seeds'" >&2
+start_inputs=${3:-}
+if [ -n "$start_inputs" ] && ! [[ "$start_inputs" =~ ^[1-9][0-9]*$ ]]; then
+    echo "run.sh: START_INPUTS must be a positive number, not '$start_inputs'" >&2
     exit 2
 fi
 shopt -s nullglob
@@ -61,8 +61,8 @@ summary=()
 for target in "${targets[@]}"; do
     name=$(basename "$target")
     corpus=$build/corpus/$name
-    if [ -n "$seeds" ]; then
-        sample_corpus "$corpus" "$build/corpus-sample/$name" "$seeds"
+    if [ -n "$start_inputs" ]; then
+        sample_corpus "$corpus" "$build/corpus-sample/$name" "$start_inputs"
         corpus=$build/corpus-sample/$name
     fi
     # Inputs longer than this are cut (those of the corpus too). Action byte code beyond 4 KiB

@@ -96,8 +96,8 @@ struct yxPlayer {
     yxActionObject *keyObject = nullptr;
     yxActionHeap *heap = nullptr; // every object made while this player's state is current
     int runDepth = 0;             // run loops nested inside one another
-    // The player's own generator for random() and Math.random: seeded from the time by the
-    // global set-up, or with yx_setRandomSeed, so one movie's numbers never move another's.
+    // The player's own generator for random() and Math.random: started from the time by the
+    // global set-up, or with yx_setRandomStart, so one movie's numbers never move another's.
     std::minstd_rand random;
     // The op allowances: iterations one run may take (at most runOpLimit - 1 run) and all the
     // runs of one frame step or action run together. 0 (the default) is the interpreter's

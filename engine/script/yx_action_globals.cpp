@@ -147,7 +147,7 @@ void yx_initActionGlobals(yxPlayer *player) {
     if (!player) return;
     if (player->heap) yx_destroyActionGlobals(player);
     player->startTime = yx_getTime();
-    player->random.seed(static_cast<uint32_t>(std::time(nullptr)));
+    player->random = std::minstd_rand(static_cast<uint32_t>(std::time(nullptr)));
     auto *heap = new yxActionHeap;
     liveHeaps.push_back(heap);
     yx_setCurrentHeap(heap);
@@ -189,6 +189,6 @@ int32_t yx_nextRandom(yxPlayer *player) {
     return static_cast<int32_t>(generator() - 1);
 }
 
-void yx_setRandomSeed(yxPlayer *player, uint32_t seed) {
-    if (player) player->random.seed(seed);
+void yx_setRandomStart(yxPlayer *player, uint32_t start) {
+    if (player) player->random = std::minstd_rand(start);
 }

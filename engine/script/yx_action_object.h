@@ -191,6 +191,7 @@ void yx_destroyActionGlobals(yxPlayer *player);
 typedef void (*yxTraceHandler)(const char *text, void *data);
 void yx_setTraceHandler(yxPlayer *player, yxTraceHandler handler, void *data);
 // The next number of the player's generator, from 0 to 2147483646; without a player, of a
-// generator of its own started from the time. Reseeding repeats a movie's sequence.
+// generator of its own started from the time. Starting again from one value repeats a
+// movie's sequence.
 int32_t yx_nextRandom(yxPlayer *player);
-void yx_setRandomSeed(yxPlayer *player, uint32_t seed);
+void yx_setRandomStart(yxPlayer *player, uint32_t start);

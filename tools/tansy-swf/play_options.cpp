@@ -22,7 +22,7 @@ bool parsePositive(const char *text, const char *end, int &value) {
 }
 
 // A whole decimal number from 0 to 4294967295 with nothing around it.
-bool parseSeed(const char *text, uint32_t &value) {
+bool parseRandomStart(const char *text, uint32_t &value) {
     if (*text < '0' || *text > '9') return false;
     errno = 0;
     char *stop = nullptr;
@@ -45,7 +45,8 @@ bool parsePlayOptions(int argc, char **argv, bool acceptOutput, PlayOptions &opt
     for (int i = 0; i < argc; ++i) {
         const char *arg = argv[i];
         const bool takesValue = !strcmp(arg, "--frames") || !strcmp(arg, "--size") ||
-                                !strcmp(arg, "--seed") || (acceptOutput && !strcmp(arg, "-o"));
+                                !strcmp(arg, "--random-start") ||
+                                (acceptOutput && !strcmp(arg, "-o"));
         if (takesValue) {
             if (i + 1 >= argc) {
                 fprintf(stderr, "tansy-swf: %s needs a value\n", arg);
@@ -64,13 +65,14 @@ bool parsePlayOptions(int argc, char **argv, bool acceptOutput, PlayOptions &opt
                             value);
                     return false;
                 }
-            } else if (!strcmp(arg, "--seed")) {
-                if (!parseSeed(value, options.seed)) {
-                    fprintf(stderr, "tansy-swf: --seed %s: expected a whole number from 0 to %u\n",
+            } else if (!strcmp(arg, "--random-start")) {
+                if (!parseRandomStart(value, options.randomStart)) {
+                    fprintf(stderr,
+                            "tansy-swf: --random-start %s: expected a whole number from 0 to %u\n",
                             value, UINT32_MAX);
                     return false;
                 }
-                options.hasSeed = true;
+                options.hasRandomStart = true;
             } else {
                 if (!parseSize(value, options.width, options.height)) {
                     fprintf(stderr,

@@ -1,5 +1,5 @@
 // The arguments of the commands that play a movie (render, bench): one FILE and the options
-// -o OUT, --frames N, --size WxH and --seed N, in any order.
+// -o OUT, --frames N, --size WxH and --random-start N, in any order.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +12,8 @@ struct PlayOptions {
     bool hasSize = false; // --size given
     int width = 0;
     int height = 0;
-    bool hasSeed = false; // --seed given: the scripts' random numbers start from it
-    uint32_t seed = 0;
+    bool hasRandomStart = false; // --random-start given: the scripts' random numbers start there
+    uint32_t randomStart = 0;
 };
 
 // Fills options from the arguments after the command's name. acceptOutput says whether -o is

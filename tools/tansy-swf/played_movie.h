@@ -21,9 +21,9 @@ struct PlayedMovie {
     yxImage *image = nullptr;
     yxPlayer *player = nullptr;
     int fatalErrors = 0;
-    std::string damage;   // what the engine found cut short while loading; empty for a whole file
-    bool hasSeed = false; // the scripts' random numbers start from seed
-    uint32_t seed = 0;
+    std::string damage; // what the engine found cut short while loading; empty for a whole file
+    bool hasRandomStart = false; // the scripts' random numbers start from randomStart
+    uint32_t randomStart = 0;
 
     PlayedMovie() = default;
     PlayedMovie(const PlayedMovie &) = delete;
@@ -37,11 +37,11 @@ struct OpenRequest {
     bool hasSize = false; // else the movie's own size, fitted
     int width = 0;
     int height = 0;
-    bool hasSeed = false; // else the generator starts from the time
-    uint32_t seed = 0;
+    bool hasRandomStart = false; // else the generator starts from the time
+    uint32_t randomStart = 0;
 };
 
-// The request the play options make: the movie, the size and the seed.
+// The request the play options make: the movie, the size and the random start.
 OpenRequest requestFor(const PlayOptions &options);
 
 // Opens the file, routes the engine's messages and makes the image; the player is made apart so

@@ -519,9 +519,9 @@ TEST(ControlOps, RandomStaysBelowItsMaximum) {
     }
 }
 
-// Each player draws from its own generator: a seed repeats a player's numbers, and drawing in
-// one player does not move another's.
-TEST(ControlOps, RandomNumbersArePerPlayerAndRepeatWithASeed) {
+// Each player draws from its own generator: one start value repeats a player's numbers, and drawing
+// in one player does not move another's.
+TEST(ControlOps, RandomNumbersArePerPlayerAndRepeatFromOneStart) {
     ScriptState a;
     ScriptState b;
     auto draws = [](yxPlayer *player, int n) {
@@ -530,12 +530,12 @@ TEST(ControlOps, RandomNumbersArePerPlayerAndRepeatWithASeed) {
             out.push_back(yx_nextRandom(player));
         return out;
     };
-    yx_setRandomSeed(a.player(), 42);
-    yx_setRandomSeed(b.player(), 42);
+    yx_setRandomStart(a.player(), 42);
+    yx_setRandomStart(b.player(), 42);
     const std::vector<int32_t> first = draws(a.player(), 5);
     draws(a.player(), 100); // a moves on; b is where a began
     EXPECT_EQ(first, draws(b.player(), 5));
-    yx_setRandomSeed(a.player(), 42);
+    yx_setRandomStart(a.player(), 42);
     EXPECT_EQ(first, draws(a.player(), 5));
     for (int32_t v : first) {
         EXPECT_GE(v, 0);

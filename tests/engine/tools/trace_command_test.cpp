@@ -124,9 +124,9 @@ TEST_F(TraceCommand, EngineDebugLinesStayOutOfStandardError) {
     EXPECT_EQ(run.err, "");
 }
 
-// random() numbers come from the player's generator: --seed repeats them, another seed or the
-// time gives others.
-TEST_F(TraceCommand, SeedRepeatsTheRandomNumbers) {
+// random() numbers come from the player's generator: --random-start repeats them, another start
+// value or the time gives others.
+TEST_F(TraceCommand, RandomStartRepeatsTheRandomNumbers) {
     // Eight times: trace(random(1000000));
     ActionWriter draws;
     for (int i = 0; i < 8; ++i)
@@ -135,11 +135,11 @@ TEST_F(TraceCommand, SeedRepeatsTheRandomNumbers) {
     blocks.raw(traces({}, draws)).raw(showFrame());
     const std::string in = folder_.write("random.swf", movie(1, blocks));
 
-    const ChildResult first = trace({in, "--seed", "7"});
-    const ChildResult again = trace({"--seed", "7", in});
-    const ChildResult other = trace({in, "--seed", "4294967295"});
-    const ChildResult unseeded = trace({in});
-    for (const ChildResult *run : {&first, &again, &other, &unseeded}) {
+    const ChildResult first = trace({in, "--random-start", "7"});
+    const ChildResult again = trace({"--random-start", "7", in});
+    const ChildResult other = trace({in, "--random-start", "4294967295"});
+    const ChildResult fromTheTime = trace({in});
+    for (const ChildResult *run : {&first, &again, &other, &fromTheTime}) {
         EXPECT_EQ(run->describe(), "exit status 0") << run->err;
         EXPECT_EQ(std::count(run->out.begin(), run->out.end(), '\n'), 8) << run->out;
     }
@@ -147,7 +147,7 @@ TEST_F(TraceCommand, SeedRepeatsTheRandomNumbers) {
     EXPECT_NE(first.out, other.out);
 
     for (const char *bad : {"-1", "4294967296", "7x", ""}) {
-        const ChildResult run = trace({in, "--seed", bad});
+        const ChildResult run = trace({in, "--random-start", bad});
         EXPECT_EQ(run.describe(), "exit status 1") << bad;
         EXPECT_TRUE(oneLine(run.err)) << bad << ": " << run.err;
         EXPECT_EQ(run.out, "") << bad;
