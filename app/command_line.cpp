@@ -19,6 +19,7 @@ const char *kMediaDirOption = "--media-dir";
 CommandLine parse_command_line(int argc, char **argv) {
     CommandLine out;
     const std::string withValue = std::string(kMediaDirOption) + "=";
+    const std::string noFolder = std::string(kMediaDirOption) + " needs a folder";
     bool options = true;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -26,13 +27,13 @@ CommandLine parse_command_line(int argc, char **argv) {
             options = false;
         } else if (options && arg == kMediaDirOption) {
             if (i + 1 >= argc || argv[i + 1][0] == '\0') {
-                out.error = std::string(kMediaDirOption) + " needs a folder";
+                out.error = noFolder;
                 return out;
             }
             out.media_dir = QString::fromLocal8Bit(argv[++i]);
         } else if (options && arg.rfind(withValue, 0) == 0) {
             if (arg.size() == withValue.size()) {
-                out.error = std::string(kMediaDirOption) + " needs a folder";
+                out.error = noFolder;
                 return out;
             }
             out.media_dir = QString::fromLocal8Bit(arg.c_str() + withValue.size());

@@ -3,6 +3,7 @@
 
 #include "yx_fill.h"
 #include "yx_shape.h"
+#include "yx_shape_instance.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,22 +73,14 @@ int32_t leftmost(const SceneBlob &blob, yxMatrix m) {
     return least;
 }
 
-// The engine leaves a curve whose control triangle lies wholly beyond one side of the area it
-// can ever draw (two pixels round columns 0..2047, rows 0..65535) as its chord: blobs that run
-// over the top edge have such pieces.
-bool outsideDrawnArea(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f) {
-    constexpr int64_t margin = 2 * UNITS_PER_PIXEL;
-    constexpr int64_t right = 2048 * int64_t{UNITS_PER_PIXEL} + margin;
-    constexpr int64_t bottom = 65536 * int64_t{UNITS_PER_PIXEL} + margin;
-    return std::max({a, c, e}) < -margin || std::min({a, c, e}) > right ||
-           std::max({b, d, f}) < -margin || std::min({b, d, f}) > bottom;
-}
-
 void flattenCurve(std::vector<ScenePoint> &out, int32_t a, int32_t b, int32_t c, int32_t d,
                   int32_t e, int32_t f, int depth) {
     const int64_t length = std::llabs(int64_t{c} - a) + std::llabs(int64_t{d} - b) +
                            std::llabs(int64_t{e} - c) + std::llabs(int64_t{f} - d);
-    if (length <= FLATNESS || depth >= CURVE_MAX_DEPTH || outsideDrawnArea(a, b, c, d, e, f)) {
+    if (length <= FLATNESS || depth >= CURVE_MAX_DEPTH ||
+        // The engine keeps curves beyond what it can draw as chords (blobs that run over the
+        // top edge have such pieces): its own test decides.
+        yxTessellate_curveOutsideDrawnArea(a, b, c, d, e, f)) {
         out.push_back({e, f});
         return;
     }

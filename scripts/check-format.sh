@@ -8,11 +8,10 @@ if [ "${1:-}" = "--fix" ]; then
     clang-format -i "${files[@]}"
     exit 0
 fi
-bad=()
-for f in "${files[@]}"; do
-    clang-format --dry-run --Werror "$f" >/dev/null 2>&1 || bad+=("$f")
-done
-if [ ${#bad[@]} -gt 0 ]; then
+# One clang-format run over every file: it names each place that differs as "FILE:LINE:COL: error".
+if ! report=$(clang-format --dry-run --Werror "${files[@]}" 2>&1); then
+    mapfile -t bad < <(printf '%s\n' "$report" | sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: error:.*/\1/p' |
+        sort -u)
     echo "format: ${#bad[@]} file(s) differ from .clang-format (run make format):" >&2
     printf '  %s\n' "${bad[@]}" >&2
     exit 1

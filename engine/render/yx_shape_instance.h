@@ -42,3 +42,9 @@ yxRect yxShapeInstance_getBounds(const yxShapeInstance *instance);
 // Builds a new layer chain for matrix and sets the instance bounds; the caller has freed the
 // old chain.
 yxEdgeLayer *yxTessellate(yxShapeInstance *instance, yxMatrix matrix);
+// True when the curve from (a, b) over (c, d) to (e, f), in device render units, lies wholly on
+// the far side of one edge of the area that can ever be drawn (columns 0..2047, rows 0..65535,
+// with a margin of two pixels for anti-aliased strokes). Tessellation keeps such a curve as its
+// chord, which gives exactly the same pixels.
+bool yxTessellate_curveOutsideDrawnArea(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e,
+                                        int32_t f);

@@ -19,18 +19,6 @@ constexpr int64_t DRAWN_X1 = (2048 + 2) * 1024;
 constexpr int64_t DRAWN_Y0 = -2 * 1024;
 constexpr int64_t DRAWN_Y1 = (65536 + 2) * 1024;
 
-// True when the curve's control triangle lies wholly on the far side of one edge of the drawn
-// area. The curve stays inside that triangle, and so does its chord: left of the area an edge
-// only counts as a crossing (spans start at the clip), right of it or above or below it nothing
-// is drawn, so the chord gives exactly the same pixels as the flattened curve.
-bool outsideDrawnArea(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f) {
-    const int64_t minX = std::min({int64_t{a}, int64_t{c}, int64_t{e}});
-    const int64_t maxX = std::max({int64_t{a}, int64_t{c}, int64_t{e}});
-    const int64_t minY = std::min({int64_t{b}, int64_t{d}, int64_t{f}});
-    const int64_t maxY = std::max({int64_t{b}, int64_t{d}, int64_t{f}});
-    return maxX < DRAWN_X0 || minX > DRAWN_X1 || maxY < DRAWN_Y0 || minY > DRAWN_Y1;
-}
-
 struct PathBuilder {
     PathBuilder(yxShapeInstance *owner, bool isMirrored) : instance(owner), mirrored(isMirrored) {}
 
@@ -71,7 +59,8 @@ struct PathBuilder {
         // up to 4096 pixels long, twice the widest render target, are flattened fully; longer
         // ones (off-screen in any frame) get longer edges instead of millions of them.
         // Curves wholly outside what can be drawn are not split at all.
-        if (length <= 1024 || depth >= CURVE_MAX_DEPTH || outsideDrawnArea(a, b, c, d, e, f)) {
+        if (length <= 1024 || depth >= CURVE_MAX_DEPTH ||
+            yxTessellate_curveOutsideDrawnArea(a, b, c, d, e, f)) {
             addEdge(a, b, e, f);
             return;
         }
@@ -158,4 +147,16 @@ yxEdgeLayer *yxTessellate(yxShapeInstance *instance, yxMatrix matrix) {
     // A list without its end record ends where it stops.
     builder.finishLayer();
     return builder.first;
+}
+
+// The curve stays inside its control triangle, and so does its chord: left of the area an edge
+// only counts as a crossing (spans start at the clip), right of it or above or below it nothing
+// is drawn, so the chord gives exactly the same pixels as the flattened curve.
+bool yxTessellate_curveOutsideDrawnArea(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e,
+                                        int32_t f) {
+    const int64_t minX = std::min({int64_t{a}, int64_t{c}, int64_t{e}});
+    const int64_t maxX = std::max({int64_t{a}, int64_t{c}, int64_t{e}});
+    const int64_t minY = std::min({int64_t{b}, int64_t{d}, int64_t{f}});
+    const int64_t maxY = std::max({int64_t{b}, int64_t{d}, int64_t{f}});
+    return maxX < DRAWN_X0 || minX > DRAWN_X1 || maxY < DRAWN_Y0 || minY > DRAWN_Y1;
 }

@@ -66,13 +66,14 @@ bool parsePlayOptions(int argc, char **argv, bool acceptOutput, PlayOptions &opt
                     return false;
                 }
             } else if (!strcmp(arg, "--random-start")) {
-                if (!parseRandomStart(value, options.randomStart)) {
+                uint32_t start = 0;
+                if (!parseRandomStart(value, start)) {
                     fprintf(stderr,
                             "tansy-swf: --random-start %s: expected a whole number from 0 to %u\n",
                             value, UINT32_MAX);
                     return false;
                 }
-                options.hasRandomStart = true;
+                options.randomStart = start;
             } else {
                 if (!parseSize(value, options.width, options.height)) {
                     fprintf(stderr,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 struct PlayOptions {
@@ -12,8 +13,7 @@ struct PlayOptions {
     bool hasSize = false; // --size given
     int width = 0;
     int height = 0;
-    bool hasRandomStart = false; // --random-start given: the scripts' random numbers start there
-    uint32_t randomStart = 0;
+    std::optional<uint32_t> randomStart; // --random-start: the scripts' random numbers start there
 };
 
 // Fills options from the arguments after the command's name. acceptOutput says whether -o is

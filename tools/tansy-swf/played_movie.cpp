@@ -65,13 +65,12 @@ PlayedMovie::~PlayedMovie() {
 }
 
 OpenRequest requestFor(const PlayOptions &options) {
-    return OpenRequest{options.file,   options.hasSize,        options.width,
-                       options.height, options.hasRandomStart, options.randomStart};
+    return OpenRequest{options.file, options.hasSize, options.width, options.height,
+                       options.randomStart};
 }
 
 bool openMovieFile(const OpenRequest &request, PlayedMovie &movie) {
     movie.path = request.path;
-    movie.hasRandomStart = request.hasRandomStart;
     movie.randomStart = request.randomStart;
     yx_setWarningHandler(onWarning);
     yx_setFatalHandler(onFatal);
@@ -115,7 +114,7 @@ bool startPlayer(PlayedMovie &movie) {
         reportUnreadable(movie.path, startMessages.empty() ? "" : startMessages.back().text);
         return false;
     }
-    if (movie.hasRandomStart) yx_setRandomStart(movie.player, movie.randomStart);
+    if (movie.randomStart) yx_setRandomStart(movie.player, *movie.randomStart);
     // Damage is reported once, as the command's verdict at the end, rather than as a warning.
     if (const char *damage = yxInputStream_getDamage(movie.player->stream)) movie.damage = damage;
     for (const Message &message : startMessages)

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 struct yxImage;
@@ -22,8 +23,7 @@ struct PlayedMovie {
     yxPlayer *player = nullptr;
     int fatalErrors = 0;
     std::string damage; // what the engine found cut short while loading; empty for a whole file
-    bool hasRandomStart = false; // the scripts' random numbers start from randomStart
-    uint32_t randomStart = 0;
+    std::optional<uint32_t> randomStart; // where the scripts' random numbers start, if set
 
     PlayedMovie() = default;
     PlayedMovie(const PlayedMovie &) = delete;
@@ -37,8 +37,7 @@ struct OpenRequest {
     bool hasSize = false; // else the movie's own size, fitted
     int width = 0;
     int height = 0;
-    bool hasRandomStart = false; // else the generator starts from the time
-    uint32_t randomStart = 0;
+    std::optional<uint32_t> randomStart; // else the generator starts from the time
 };
 
 // The request the play options make: the movie, the size and the random start.
