@@ -6,8 +6,6 @@
 
 #include <vector>
 
-struct yxPlayer;
-struct yxDrawable;
 struct yxCharacter;
 
 enum {
@@ -22,15 +20,12 @@ enum {
     CHARACTER_SOUND = 8,
 };
 
-// Creates a display-list instance of the character.
-typedef yxDrawable *(*yxInstantiateFunc)(yxPlayer *player, yxCharacter *character);
 // Frees the definition and everything it owns.
 typedef void (*yxCharacterDestroyFunc)(yxCharacter *character);
 
 // Every kind of definition derives from this head.
 struct yxCharacter {
     int type = 0;
-    yxInstantiateFunc instantiate = nullptr; // null for characters that cannot be placed
     yxCharacterDestroyFunc destroy = nullptr;
 };
 

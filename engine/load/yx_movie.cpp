@@ -2,7 +2,6 @@
 #include "yx_movie.h"
 
 #include "yx_diagnostics.h"
-#include "yx_movie_clip.h"
 
 #include "yx_timeline.h"
 
@@ -35,7 +34,6 @@ yxExport *findExport(std::vector<yxExport> &exports, const std::string &name) {
 yxMovie *yxMovie_new(yxDictionary *dictionary) {
     yxMovie *movie = new yxMovie;
     movie->type = CHARACTER_MOVIECLIP;
-    movie->instantiate = yxMovie_instantiate;
     movie->destroy = destroyMovieCharacter;
     movie->timeline = yxTimeline_new();
     if (dictionary) {

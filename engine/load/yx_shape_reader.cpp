@@ -5,7 +5,7 @@
 #include "yx_block_parser.h"
 #include "yx_input_stream.h"
 #include "yx_movie.h"
-#include "yx_shape.h"
+#include "yx_shape_character.h"
 
 namespace {
 

@@ -69,6 +69,26 @@ void clipDestroy(yxDrawable *drawable) {
     delete clip;
 }
 
+// A clip whose transform a script has changed no longer follows its timeline.
+bool movedByScript(const yxMovieClip *clip) { return !(clip->clipFlags & CLIP_FOLLOWS_TIMELINE); }
+
+void clipSetMatrix(yxDrawable *drawable, yxMatrix matrix) {
+    auto *clip = static_cast<yxMovieClip *>(drawable);
+    if (movedByScript(clip)) return;
+    drawable->matrix = matrix;
+    yxMovieClip_updateTransform(clip);
+}
+
+void clipSetCXform(yxDrawable *drawable, yxCXform cxform, int fromTimeline) {
+    if (fromTimeline && movedByScript(static_cast<yxMovieClip *>(drawable))) return;
+    yxDrawable_storeCXform(drawable, cxform);
+}
+
+int clipHitTest(const yxDrawable *drawable, int32_t x, int32_t y) {
+    const auto *clip = static_cast<const yxMovieClip *>(drawable);
+    return clip->displayList ? yxDisplayList_hitTest(clip->displayList, x, y) : 0;
+}
+
 } // namespace
 
 yxMovieClip *yxMovieClip_new(yxPlayer *player, yxMovie *movie) {
@@ -77,6 +97,9 @@ yxMovieClip *yxMovieClip_new(yxPlayer *player, yxMovie *movie) {
     clip->updateBounds = clipUpdateBounds;
     clip->render = clipRender;
     clip->destroy = clipDestroy;
+    clip->setMatrix = clipSetMatrix;
+    clip->setCXform = clipSetCXform;
+    clip->hitTest = clipHitTest;
     clip->movie = movie;
     clip->player = player;
     if (player) player->liveClips++;

@@ -2,9 +2,6 @@
 // and its flags.
 #include "yx_drawable.h"
 
-#include "yx_display_list.h"
-#include "yx_movie_clip.h"
-#include "yx_shape_instance.h"
 #include "yx_update_list.h"
 
 void yxDrawable_update(yxDrawable *drawable, yxUpdateList *list, yxMatrix parent) {
@@ -20,25 +17,21 @@ void yxDrawable_render(yxDrawable *drawable, yxImage *image, yxUpdateList *list,
 
 void yxDrawable_destroy(yxDrawable *drawable) { drawable->destroy(drawable); }
 
-namespace {
-
-// A clip whose transform a script has changed no longer follows its timeline.
-bool movedByScript(const yxDrawable *drawable) {
-    return drawable->type == DRAWABLE_MOVIECLIP &&
-           !(static_cast<const yxMovieClip *>(drawable)->clipFlags & CLIP_FOLLOWS_TIMELINE);
-}
-
-} // namespace
-
 void yxDrawable_setMatrix(yxDrawable *drawable, yxMatrix matrix) {
-    if (movedByScript(drawable)) return;
-    drawable->matrix = matrix;
-    if (drawable->type == DRAWABLE_MOVIECLIP)
-        yxMovieClip_updateTransform(static_cast<yxMovieClip *>(drawable));
+    if (drawable->setMatrix)
+        drawable->setMatrix(drawable, matrix);
+    else
+        drawable->matrix = matrix;
 }
 
 void yxDrawable_setCXform(yxDrawable *drawable, yxCXform cxform, int fromTimeline) {
-    if (fromTimeline && movedByScript(drawable)) return;
+    if (drawable->setCXform)
+        drawable->setCXform(drawable, cxform, fromTimeline);
+    else
+        yxDrawable_storeCXform(drawable, cxform);
+}
+
+void yxDrawable_storeCXform(yxDrawable *drawable, yxCXform cxform) {
     if (yxCXform_equals(drawable->cxform, cxform)) return;
     drawable->cxform = cxform;
     drawable->flags |= DRAWABLE_CHANGED;
@@ -57,16 +50,5 @@ void yxDrawable_markKept(yxDrawable *drawable) { drawable->flags |= DRAWABLE_KEP
 void yxDrawable_markChanged(yxDrawable *drawable) { drawable->flags |= DRAWABLE_CHANGED; }
 
 int yxDrawable_hitTest(const yxDrawable *drawable, int32_t x, int32_t y) {
-    switch (drawable->type) {
-    case DRAWABLE_SHAPE: {
-        const auto *shape = static_cast<const yxShapeDrawable *>(drawable);
-        return shape->instance ? yxShapeInstance_hitTest(shape->instance, x, y) : 0;
-    }
-    case DRAWABLE_MOVIECLIP: {
-        const auto *clip = static_cast<const yxMovieClip *>(drawable);
-        return clip->displayList ? yxDisplayList_hitTest(clip->displayList, x, y) : 0;
-    }
-    default: // buttons and texts hit through their own lists once they exist
-        return 0;
-    }
+    return drawable->hitTest ? drawable->hitTest(drawable, x, y) : 0;
 }

@@ -1,7 +1,9 @@
 // Drawables: every placed instance of a definition. A drawable carries its placement (matrix,
-// colour transform, depth, mask depth) and three operations filled in by its constructor: update
-// its device bounds and report dirty areas, render itself, destroy itself. Each kind extends the
-// common head with its own fields.
+// colour transform, depth, mask depth) and the operations filled in by its constructor: update
+// its device bounds and report dirty areas, render itself, destroy itself, and optionally take a
+// new matrix or colour transform its own way and hit-test itself. Each kind extends the common
+// head with its own fields. The optional operations let kinds defined in higher layers (movie
+// clips, in play) act differently without this layer knowing them.
 #pragma once
 
 #include "yx_geometry.h"
@@ -9,7 +11,7 @@
 struct yxCharacter;
 struct yxDrawable;
 struct yxImage;
-struct yxPlayer;
+struct yxShape;
 struct yxShapeInstance;
 struct yxUpdateList;
 
@@ -37,6 +39,12 @@ typedef void (*yxDrawableRenderFunc)(yxDrawable *drawable, yxImage *image, yxUpd
                                      yxMatrix parent, yxCXform cxform, yxRect clip);
 // Frees the drawable and everything it owns.
 typedef void (*yxDrawableDestroyFunc)(yxDrawable *drawable);
+// Optional: takes the matrix (or colour transform) in place of yxDrawable_setMatrix's
+// (yxDrawable_setCXform's) plain store.
+typedef void (*yxDrawableSetMatrixFunc)(yxDrawable *drawable, yxMatrix matrix);
+typedef void (*yxDrawableSetCXformFunc)(yxDrawable *drawable, yxCXform cxform, int fromTimeline);
+// Optional: 1 when the device point (render units) hits the drawable; without it, no hit.
+typedef int (*yxDrawableHitTestFunc)(const yxDrawable *drawable, int32_t x, int32_t y);
 
 struct yxDrawable {
     int type = DRAWABLE_SHAPE;
@@ -44,6 +52,9 @@ struct yxDrawable {
     yxDrawableUpdateBoundsFunc updateBounds = nullptr;
     yxDrawableRenderFunc render = nullptr;
     yxDrawableDestroyFunc destroy = nullptr;
+    yxDrawableSetMatrixFunc setMatrix = nullptr; // optional
+    yxDrawableSetCXformFunc setCXform = nullptr; // optional
+    yxDrawableHitTestFunc hitTest = nullptr;     // optional
     int flags = 0;
     int depth = 0;
     int clipDepth = -1;         // -1, or the depth up to which this drawable masks those above it
@@ -61,20 +72,24 @@ void yxDrawable_render(yxDrawable *drawable, yxImage *image, yxUpdateList *list,
                        yxCXform cxform, yxRect clip);
 void yxDrawable_destroy(yxDrawable *drawable);
 // Stores the matrix without setting the changed flag: shapes notice the change in their update.
-// A movie clip moved by a script ignores it; otherwise a clip recomputes its world transform.
+// A drawable with its own setMatrix operation is given the matrix instead (a movie clip moved
+// by a script ignores it; otherwise a clip recomputes its world transform).
 void yxDrawable_setMatrix(yxDrawable *drawable, yxMatrix matrix);
 // Stores a different colour transform and sets the changed flag; an equal one changes nothing.
-// fromTimeline tells a change applied by a frame from one made by a script: a movie clip moved
-// by a script ignores the former.
+// fromTimeline tells a change applied by a frame from one made by a script; a drawable with its
+// own setCXform operation is given both instead (a movie clip moved by a script ignores the
+// former).
 void yxDrawable_setCXform(yxDrawable *drawable, yxCXform cxform, int fromTimeline);
+// The plain store of yxDrawable_setCXform, for setCXform operations.
+void yxDrawable_storeCXform(yxDrawable *drawable, yxCXform cxform);
 yxMatrix yxDrawable_getMatrix(const yxDrawable *drawable);
 yxCXform yxDrawable_getCXform(const yxDrawable *drawable);
 yxRect yxDrawable_getBounds(const yxDrawable *drawable);
 int yxDrawable_getDepth(const yxDrawable *drawable);
 void yxDrawable_markKept(yxDrawable *drawable);
 void yxDrawable_markChanged(yxDrawable *drawable);
-// 1 when the device point (render units) hits the drawable. Kinds without a hit test yet
-// (morph shapes, buttons, texts) report no hit.
+// 1 when the device point (render units) hits the drawable: its hitTest operation. Kinds without
+// one yet (morph shapes, buttons, texts) report no hit.
 int yxDrawable_hitTest(const yxDrawable *drawable, int32_t x, int32_t y);
 
 // The shape drawable: a shape instance of the definition, owned.
@@ -82,6 +97,6 @@ struct yxShapeDrawable : yxDrawable {
     yxShapeInstance *instance = nullptr;
 };
 
-// The shape character's instantiate operation: a shape drawable over a new instance of the
-// character's shape; null for a character that is not a shape or has no shape.
-yxDrawable *yxShapeDrawable_instantiate(yxPlayer *player, yxCharacter *character);
+// A shape drawable over a new instance of the shape definition (not owned: it must outlive the
+// drawable); null for no shape. The shape character's instantiate operation (in play) uses it.
+yxDrawable *yxShapeDrawable_new(const yxShape *shape);

@@ -28,18 +28,21 @@ void shapeDestroy(yxDrawable *drawable) {
     delete shape;
 }
 
+int shapeHitTest(const yxDrawable *drawable, int32_t x, int32_t y) {
+    const auto *shape = static_cast<const yxShapeDrawable *>(drawable);
+    return shape->instance ? yxShapeInstance_hitTest(shape->instance, x, y) : 0;
+}
+
 } // namespace
 
-yxDrawable *yxShapeDrawable_instantiate(yxPlayer *player, yxCharacter *character) {
-    (void)player;
-    if (!character || character->type != CHARACTER_SHAPE) return nullptr;
-    const yxShape *definition = static_cast<yxShapeCharacter *>(character)->shape;
+yxDrawable *yxShapeDrawable_new(const yxShape *definition) {
     if (!definition) return nullptr;
     auto *shape = new yxShapeDrawable{};
     shape->type = DRAWABLE_SHAPE;
     shape->updateBounds = shapeUpdateBounds;
     shape->render = shapeRender;
     shape->destroy = shapeDestroy;
+    shape->hitTest = shapeHitTest;
     shape->instance = yxShapeInstance_new(definition);
     return shape;
 }

@@ -4,7 +4,7 @@
 
 #include "swf_writer.h"
 #include "yx_input_stream.h"
-#include "yx_shape.h"
+#include "yx_shape_character.h"
 
 #include <memory>
 #include <ostream>

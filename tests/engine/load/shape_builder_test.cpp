@@ -1,6 +1,7 @@
 // The shape building operations: vertices, fill indices and the bounds grown while building.
 #include "load_test_support.h"
 #include "yx_drawable.h"
+#include "yx_instantiate.h"
 
 #include <gtest/gtest.h>
 
@@ -93,8 +94,9 @@ TEST(ShapeBuilder, AddFillStoresACopyAndCopyIsDeep) {
 TEST(ShapeBuilder, ShapeCharacterIsPlacedAsAShapeDrawableAndDestroysItsShape) {
     yxShapeCharacter *c = yxShapeCharacter_new(yxShape_new());
     EXPECT_EQ(c->type, CHARACTER_SHAPE);
-    ASSERT_NE(c->instantiate, nullptr);
-    yxDrawable *d = c->instantiate(nullptr, c);
+    yxInstantiateFunc instantiate = yx_instantiateOperation(c->type);
+    ASSERT_NE(instantiate, nullptr);
+    yxDrawable *d = instantiate(nullptr, c);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->type, DRAWABLE_SHAPE);
     yxDrawable_destroy(d);

@@ -5,6 +5,7 @@
 #include "yx_character.h"
 #include "yx_diagnostics.h"
 #include "yx_drawable.h"
+#include "yx_instantiate.h"
 #include "yx_movie_clip.h"
 #include "yx_player.h"
 #include "yx_update_list.h"
@@ -61,8 +62,9 @@ void yxDisplayList_free(yxDisplayList *list) {
 
 yxDrawable *yxDisplayList_place(yxPlayer *player, yxDisplayList *list, yxCharacter *character,
                                 int depth, int clipDepth) {
-    if (!character || !character->instantiate) return nullptr;
-    yxDrawable *d = character->instantiate(player, character);
+    const yxInstantiateFunc instantiate = character ? yx_instantiateOperation(character->type) : nullptr;
+    if (!instantiate) return nullptr;
+    yxDrawable *d = instantiate(player, character);
     if (!d) return nullptr;
     d->character = character;
     yxDisplayList_insert(list, d, depth, clipDepth);

@@ -2,7 +2,6 @@
 // units, with the shape's bounds. Glyphs and morph shapes use the same form.
 #pragma once
 
-#include "yx_character.h"
 #include "yx_fill.h"
 #include "yx_geometry.h"
 
@@ -58,11 +57,3 @@ void yxShape_newLayer(yxShape *shape);
 // Appends VERTEX_END unless the list already ends with one.
 void yxShape_end(yxShape *shape);
 void yxShape_setBounds(yxShape *shape, yxRect bounds);
-
-// The shape character of the dictionary. Its instantiate operation is filled in by the display
-// list's shape drawable.
-struct yxShapeCharacter : yxCharacter {
-    yxShape *shape = nullptr; // owned
-};
-
-yxShapeCharacter *yxShapeCharacter_new(yxShape *shape);

@@ -4,6 +4,8 @@
 #include "raster_test_support.h"
 #include "yx_display_list.h"
 #include "yx_drawable.h"
+#include "yx_instantiate.h"
+#include "yx_shape_character.h"
 #include "yx_update_list.h"
 
 #include <gtest/gtest.h>
@@ -95,9 +97,7 @@ CharacterPtr squareCharacter(uint32_t colour, double x0, double y0, double x1, d
     ShapePtr shape = shapeWithFills({colour});
     addPolygon(shape.get(), {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, 0, -1);
     yxShape_end(shape.get());
-    CharacterPtr character(yxShapeCharacter_new(shape.release()));
-    character->instantiate = yxShapeDrawable_instantiate;
-    return character;
+    return CharacterPtr(yxShapeCharacter_new(shape.release()));
 }
 
 yxDrawable *placeSquare(yxDisplayList *list, yxShapeCharacter *character, int depth,
@@ -165,15 +165,18 @@ TEST_F(DisplayList, InsertingAtAnOccupiedDepthReplacesTheDrawableInItsPlace) {
 }
 
 TEST_F(DisplayList, PlacingACharacterThatCannotBePlacedInsertsNothing) {
-    CharacterPtr character = squareCharacter(RED, 0, 0, 4, 4);
-    character->instantiate = nullptr;
-    EXPECT_EQ(yxDisplayList_place(nullptr, list.get(), character.get(), 1, -1), nullptr);
+    // A type without an instantiate operation, and a shape character without a shape.
+    yxCharacter sound;
+    sound.type = CHARACTER_SOUND;
+    EXPECT_EQ(yxDisplayList_place(nullptr, list.get(), &sound, 1, -1), nullptr);
     EXPECT_EQ(list->first, nullptr);
+    CharacterPtr noShape(yxShapeCharacter_new(nullptr));
+    EXPECT_EQ(yxDisplayList_place(nullptr, list.get(), noShape.get(), 1, -1), nullptr);
+    EXPECT_EQ(list->first, nullptr);
+    // The shape operation refuses what is not a shape.
     yxCharacter notAShape;
     notAShape.type = CHARACTER_SOUND;
-    notAShape.instantiate = yxShapeDrawable_instantiate;
-    EXPECT_EQ(yxDisplayList_place(nullptr, list.get(), &notAShape, 1, -1), nullptr);
-    EXPECT_EQ(list->first, nullptr);
+    EXPECT_EQ(yxShapeDrawable_instantiate(nullptr, &notAShape), nullptr);
 }
 
 TEST_F(DisplayList, PlacedShapeKnowsItsCharacterDepthAndIdentityPlacement) {

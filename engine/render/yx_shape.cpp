@@ -1,8 +1,6 @@
 // Shape definitions: fills, the vertex list and the bounds grown while building.
 #include "yx_shape.h"
 
-#include "yx_drawable.h"
-
 #include "yx_arith.h"
 
 namespace {
@@ -23,12 +21,6 @@ void includeWidened(yxShape *shape, int32_t x, int32_t y) {
 
 int32_t fillIndex(int base, int index) {
     return index == 0 ? -1 : yx_wrap32(int64_t{base} + index - 1);
-}
-
-void destroyShapeCharacter(yxCharacter *character) {
-    yxShapeCharacter *c = static_cast<yxShapeCharacter *>(character);
-    yxShape_destroy(c->shape);
-    delete c;
 }
 
 } // namespace
@@ -103,12 +95,3 @@ void yxShape_end(yxShape *shape) {
 }
 
 void yxShape_setBounds(yxShape *shape, yxRect bounds) { shape->bounds = bounds; }
-
-yxShapeCharacter *yxShapeCharacter_new(yxShape *shape) {
-    yxShapeCharacter *c = new yxShapeCharacter;
-    c->type = CHARACTER_SHAPE;
-    c->instantiate = yxShapeDrawable_instantiate;
-    c->destroy = destroyShapeCharacter;
-    c->shape = shape;
-    return c;
-}
