@@ -62,7 +62,8 @@ void yxDisplayList_free(yxDisplayList *list) {
 
 yxDrawable *yxDisplayList_place(yxPlayer *player, yxDisplayList *list, yxCharacter *character,
                                 int depth, int clipDepth) {
-    const yxInstantiateFunc instantiate = character ? yx_instantiateOperation(character->type) : nullptr;
+    const yxInstantiateFunc instantiate =
+        character ? yx_instantiateOperation(character->type) : nullptr;
     if (!instantiate) return nullptr;
     yxDrawable *d = instantiate(player, character);
     if (!d) return nullptr;

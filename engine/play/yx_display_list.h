@@ -22,8 +22,8 @@ yxDisplayList *yxDisplayList_new();
 // Destroys every drawable still in the list and those waiting on the removed chain, then the
 // record.
 void yxDisplayList_free(yxDisplayList *list);
-// Instantiates the character (the operation of its type) and inserts the drawable at depth: the new drawable, or null when
-// the character cannot be placed.
+// Instantiates the character (the operation of its type) and inserts the drawable at depth: the new
+// drawable, or null when the character cannot be placed.
 yxDrawable *yxDisplayList_place(yxPlayer *player, yxDisplayList *list, yxCharacter *character,
                                 int depth, int clipDepth);
 // Links the drawable in at depth; a drawable already at that depth is removed.
