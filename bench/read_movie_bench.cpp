@@ -5,6 +5,7 @@
 #include "bench_reporter.h"
 #include "swf_writer.h"
 
+#include "yx_action.h"
 #include "yx_block_parser.h"
 #include "yx_diagnostics.h"
 #include "yx_input_stream.h"
@@ -125,6 +126,7 @@ void BM_ReadMovie(benchmark::State &state) {
         state.PauseTiming();
         inflateTotal += inflateSeconds(movie, out);
         yxInputStream *stream = yxInputStream_newMemory(movie.file.data(), int(movie.file.size()));
+        yxInputStream_setActionDecoder(stream, yx_readActionHook, nullptr);
         state.ResumeTiming();
 
         const auto start = std::chrono::steady_clock::now();

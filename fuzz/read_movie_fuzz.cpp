@@ -2,6 +2,7 @@
 // built (dictionary entries and every frame's place records), so a dangling or half-built
 // record shows up under AddressSanitizer. Messages are swallowed: damaged input is expected
 // to produce many, and a fatal handler that returns is part of what is exercised.
+#include "yx_action.h"
 #include "yx_block_parser.h"
 #include "yx_character.h"
 #include "yx_diagnostics.h"
@@ -44,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     (void)quiet;
     if (size > static_cast<size_t>(INT_MAX)) return 0;
     yxInputStream *stream = yxInputStream_newMemory(data, static_cast<int>(size));
+    yxInputStream_setActionDecoder(stream, yx_readActionHook, nullptr);
     if (readMovie(stream) == 0) {
         volatile int sink = walkMovie(yxInputStream_getMovie(stream));
         (void)sink;

@@ -1,6 +1,5 @@
 // DoAction, DoInitAction and FrameLabel: the blocks that attach code or a name to a frame or a
-// sprite. Action code is decoded once, here (yx_action.h).
-#include "yx_action.h"
+// sprite. Action code is decoded once, here, by the stream's decoder (yx_action_ref.h).
 #include "yx_diagnostics.h"
 #include "yx_frame_labels.h"
 #include "yx_input_stream.h"
@@ -9,7 +8,8 @@
 #include "yx_timeline_readers.h"
 
 void readDoAction(yxMovie *movie, yxInputStream *s, int length) {
-    yxTimeline_addAction(movie->timeline, readAction(s, length));
+    if (yxActionRef block = yxInputStream_readAction(s, length))
+        yxTimeline_addAction(movie->timeline, std::move(block));
 }
 
 void readDoInitAction(yxMovie *movie, yxInputStream *s, int length) {
@@ -25,7 +25,7 @@ void readDoInitAction(yxMovie *movie, yxInputStream *s, int length) {
         return;
     }
     yxMovie *sprite = static_cast<yxMovie *>(character);
-    sprite->timeline->initActions = readAction(s, int64_t{length} - 2);
+    sprite->timeline->initActions = yxInputStream_readAction(s, int64_t{length} - 2);
 }
 
 void readFrameLabel(yxMovie *movie, yxInputStream *s, int) {

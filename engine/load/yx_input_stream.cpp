@@ -216,3 +216,14 @@ std::vector<uint8_t> yxInputStream_readBlock(yxInputStream *s, int64_t count) {
     }
     return out;
 }
+
+void yxInputStream_setActionDecoder(yxInputStream *s, yxActionDecoder decoder, void *data) {
+    s->actionDecoder = decoder;
+    s->actionDecoderData = data;
+}
+
+yxActionRef yxInputStream_readAction(yxInputStream *s, int64_t length) {
+    if (s->actionDecoder) return s->actionDecoder(s->actionDecoderData, s, length);
+    if (length > 0) yxInputStream_readBlock(s, length);
+    return nullptr;
+}

@@ -13,6 +13,7 @@
 // bit fields read as zeros and a shape-record loop meets an end record).
 #pragma once
 
+#include "yx_action_ref.h"
 #include "yx_geometry.h"
 
 #include <cstdint>
@@ -58,6 +59,9 @@ struct yxInputStream {
     // whether reaching its budget was reported.
     int64_t actionConstantBytes = 0;
     bool actionConstantLimitReported = false;
+    // Decodes the action code met while loading (see yxInputStream_readAction); null skips it.
+    yxActionDecoder actionDecoder = nullptr;
+    void *actionDecoderData = nullptr;
     uint32_t backgroundColor = 0;
     // The inflated body of a compressed file, when the stream reads from it.
     std::vector<uint8_t> ownedSource;
@@ -77,6 +81,12 @@ struct yxInputStream {
 // The caller keeps the file handle or the buffer, which must outlive the stream.
 yxInputStream *yxInputStream_newFile(FILE *file);
 yxInputStream *yxInputStream_newMemory(const uint8_t *data, int length);
+// The hook that decodes action code for this stream's movie (the player installs its script
+// side's decoder), and the data it is called with.
+void yxInputStream_setActionDecoder(yxInputStream *s, yxActionDecoder decoder, void *data);
+// Action code of length bytes at the position: decoded by the stream's hook, or, without one,
+// skipped (the same bytes consumed) with a null block as the result.
+yxActionRef yxInputStream_readAction(yxInputStream *s, int64_t length);
 // Switches to the memory operations over the buffer, position 0; movie and header values stay.
 void yxInputStream_setMemorySource(yxInputStream *stream, const uint8_t *data, int length);
 // Destroys the movie (its dictionary and timeline) and the owned string tables; does not close

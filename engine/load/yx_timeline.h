@@ -4,7 +4,7 @@
 // changed in and removed from the last frame, the one being read.
 #pragma once
 
-#include "yx_action.h"
+#include "yx_action_ref.h"
 #include "yx_geometry.h"
 
 #include <memory>

@@ -4,7 +4,7 @@
 // rotation. The player drives its frame steps over the clips on its active list.
 #pragma once
 
-#include "yx_action.h"
+#include "yx_action_ref.h"
 #include "yx_drawable.h"
 
 #include <string>

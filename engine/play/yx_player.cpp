@@ -127,6 +127,7 @@ yxPlayer *yxPlayer_new(FILE *file, yxImage *image) {
     player->startTime = yx_getTime();
     player->stream = yxInputStream_newFile(file);
     yx_initActionGlobals(player);
+    yxInputStream_setActionDecoder(player->stream, yx_readActionHook, player);
     return player;
 }
 

@@ -5,6 +5,7 @@
 // short sequences are fused into single ops carrying their constant.
 #pragma once
 
+#include "yx_action_ref.h"
 #include "yx_action_value.h"
 
 #include <cstdint>
@@ -173,10 +174,11 @@ struct yxAction {
     std::shared_ptr<const std::vector<std::string>> constantPool;
 };
 
-typedef std::shared_ptr<yxAction> yxActionRef;
-
 // Reads length bytes of action code from the stream (fewer when the block or the data ends
 // first) and decodes them. Always gives a block (possibly without ops).
 yxActionRef readAction(yxInputStream *stream, int64_t length);
+// readAction in the form of loading's decoder hook (yx_action_ref.h); state is the script state
+// the movie's function objects belong to.
+yxActionRef yx_readActionHook(void *state, yxInputStream *stream, int64_t length);
 // Decodes the bytes. The stream (may be null) is only told about constant pools.
 yxActionRef decodeAction(yxInputStream *stream, const uint8_t *bytes, int64_t length);

@@ -328,6 +328,11 @@ yxActionRef decodeAction(yxInputStream *stream, const uint8_t *bytes, int64_t le
     return recodeActions(&reader);
 }
 
+yxActionRef yx_readActionHook(void *state, yxInputStream *stream, int64_t length) {
+    (void)state;
+    return readAction(stream, length);
+}
+
 yxActionRef readAction(yxInputStream *stream, int64_t length) {
     std::vector<uint8_t> bytes;
     if (stream && length > 0) bytes = yxInputStream_readBlock(stream, length);

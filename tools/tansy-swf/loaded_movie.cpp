@@ -2,6 +2,7 @@
 
 #include "input_file.h"
 
+#include "yx_action.h"
 #include "yx_block_parser.h"
 #include "yx_diagnostics.h"
 #include "yx_input_stream.h"
@@ -87,6 +88,7 @@ bool loadMovie(const char *path, LoadedMovie &movie) {
     movie.stream =
         yxInputStream_newMemory(movie.bytes.data(), static_cast<int>(movie.bytes.size()));
     yxInputStream_setBlockObserver(movie.stream, recordBlock, &movie);
+    yxInputStream_setActionDecoder(movie.stream, yx_readActionHook, nullptr);
     const int result = readMovie(movie.stream);
     yxInputStream_setBlockObserver(movie.stream, nullptr, nullptr);
     loading = false;

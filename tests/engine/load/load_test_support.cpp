@@ -20,6 +20,7 @@ void captureFatal(const char *message) {
 
 TestStream::TestStream(std::vector<uint8_t> data) : bytes(std::move(data)) {
     stream = yxInputStream_newMemory(bytes.data(), static_cast<int>(bytes.size()));
+    yxInputStream_setActionDecoder(stream, yx_readActionHook, nullptr);
 }
 
 TestStream::~TestStream() { yxInputStream_destroy(stream); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "swf_writer.h"
+#include "yx_action.h"
 #include "yx_input_stream.h"
 #include "yx_shape_character.h"
 

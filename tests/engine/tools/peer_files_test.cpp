@@ -4,6 +4,7 @@
 // its file; `tansy-swf info` runs on a sample.
 #include "process_runner.h"
 
+#include "yx_action.h"
 #include "yx_block_parser.h"
 #include "yx_diagnostics.h"
 #include "yx_image.h"
@@ -66,6 +67,7 @@ int loadThroughFileStream(const fs::path &movie) {
     FILE *file = fopen(movie.c_str(), "rb");
     if (!file) return 3;
     yxInputStream *stream = yxInputStream_newFile(file);
+    yxInputStream_setActionDecoder(stream, yx_readActionHook, nullptr);
     const int result = readMovie(stream);
     yxInputStream_destroy(stream);
     fclose(file);
