@@ -26,6 +26,7 @@
 #include "yx_action_object.h"
 #include "yx_action_runtime.h"
 #include "yx_diagnostics.h"
+#include "yx_engine.h"
 #include "yx_image.h"
 #include "yx_interpreter.h"
 #include "yx_movie_clip.h"

@@ -9,6 +9,7 @@
 #include "fuzz_op_limits.h"
 
 #include "yx_diagnostics.h"
+#include "yx_engine.h"
 #include "yx_geometry.h"
 #include "yx_image.h"
 #include "yx_player.h"

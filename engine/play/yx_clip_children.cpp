@@ -5,8 +5,8 @@
 #include "yx_character.h"
 #include "yx_diagnostics.h"
 #include "yx_display_list.h"
-#include "yx_movieclip_object.h"
 #include "yx_player.h"
+#include "yx_script_host.h"
 
 #include <cstdio>
 
@@ -47,9 +47,9 @@ yxDrawable *yxMovieClip_place(yxPlayer *player, yxMovieClip *parent, yxCharacter
         child->parent = parent;
         yxMovieClip_updateTransform(child);
         // Scripts reach the child by its name as a member of the parent's object.
-        if (child->object) {
-            yxMovieClipObject_setName(child->object, child->name);
-            if (parent->object) yxMovieClipObject_addChild(parent->object, child->object);
+        if (child->object && player && player->scripts) {
+            player->scripts->nameClipObject(child->object, child->name);
+            if (parent->object) player->scripts->addChildObject(parent->object, child->object);
         }
     }
     return d;

@@ -2,11 +2,11 @@
 // handlers that queue its actions.
 #include "yx_movie_clip.h"
 
-#include "yx_action_runtime.h"
 #include "yx_display_list.h"
 #include "yx_frame_labels.h"
 #include "yx_movie.h"
 #include "yx_player.h"
+#include "yx_script_host.h"
 #include "yx_timeline.h"
 
 namespace {
@@ -80,7 +80,8 @@ void yxMovieClip_stop(yxMovieClip *clip) {
 }
 
 void yxMovieClip_sendEvent(yxPlayer *player, yxMovieClip *clip, const char *name) {
-    if (clip->object) yx_queueMemberFunction(player, clip->object, name);
+    if (clip->object && player && player->scripts)
+        player->scripts->queueMemberFunction(player, clip->object, name);
     if (!clip->displayList) return;
     for (yxDrawable *d = clip->displayList->first; d; d = d->next)
         if (d->type == DRAWABLE_MOVIECLIP)

@@ -2,12 +2,11 @@
 // display list, leaving the stage, and the movie character's instantiate operation.
 #include "yx_movie_clip.h"
 
-#include "yx_action_runtime.h"
 #include "yx_diagnostics.h"
 #include "yx_display_list.h"
 #include "yx_movie.h"
-#include "yx_movieclip_object.h"
 #include "yx_player.h"
+#include "yx_script_host.h"
 #include "yx_timeline.h"
 #include "yx_update_list.h"
 
@@ -63,7 +62,7 @@ void clipRender(yxDrawable *drawable, yxImage *image, yxUpdateList *list, yxMatr
 void clipDestroy(yxDrawable *drawable) {
     auto *clip = static_cast<yxMovieClip *>(drawable);
     yxDisplayList_free(clip->displayList);
-    if (clip->object) yx_releaseActionMovieClip(clip->player, clip);
+    if (clip->object) clip->player->scripts->releaseClipObject(clip->player, clip);
     if (clip->player) clip->player->liveClips--;
     // The sound state belongs to the sound mixer, which frees it with the clip's sounds.
     delete clip;
@@ -104,7 +103,7 @@ yxMovieClip *yxMovieClip_new(yxPlayer *player, yxMovie *movie) {
     clip->player = player;
     if (player) player->liveClips++;
     clip->displayList = yxDisplayList_new();
-    clip->object = yx_newActionMovieClip(player, clip);
+    if (player && player->scripts) clip->object = player->scripts->newClipObject(player, clip);
     if (player) yxPlayer_activateClip(player, clip);
     return clip;
 }
@@ -134,7 +133,7 @@ yxDrawable *yxMovie_instantiate(yxPlayer *player, yxCharacter *character) {
     if (movie->timeline && movie->timeline->initActions) {
         yxActionRef actions = std::move(movie->timeline->initActions);
         movie->timeline->initActions = nullptr;
-        yx_runInitActions(player, actions);
+        if (player && player->scripts) player->scripts->runInitActions(player, actions);
     }
     return yxMovieClip_new(player, movie);
 }
@@ -145,11 +144,7 @@ yxMovieClip *yxMovie_newLevelClip(yxPlayer *player, yxMovie *movie, int level) {
     snprintf(name, sizeof name, "_level%i", level);
     clip->name = name;
     clip->character = movie;
-    if (auto *object = dynamic_cast<yxMovieClipObject *>(clip->object)) {
-        yxMovieClipObject_setName(object, clip->name);
-        object->root = object; // a level's clip is its own root
-        yxPropertyTable_set(&object->properties, "$version", yxActionValue_string("MAC 6,0,21,0"));
-    }
+    if (clip->object) player->scripts->initLevelObject(clip->object, clip->name);
     return clip;
 }
 

@@ -2,13 +2,13 @@
 // destruction.
 #include "yx_player.h"
 
-#include "yx_action_runtime.h"
 #include "yx_block_parser.h"
 #include "yx_diagnostics.h"
 #include "yx_image.h"
 #include "yx_input_stream.h"
 #include "yx_movie.h"
 #include "yx_movie_clip.h"
+#include "yx_script_host.h"
 #include "yx_update_list.h"
 
 #include <algorithm>
@@ -115,19 +115,22 @@ void unloadClips(yxPlayer *player) {
 
 } // namespace
 
-yxPlayer *yxPlayer_new(FILE *file, yxImage *image) {
+yxPlayer *yxPlayer_create(FILE *file, yxImage *image, const yxScriptHost *scripts) {
     if (!imageFits(image)) return nullptr;
     if (!file) {
         yx_warning("The player needs an open file");
         return nullptr;
     }
     auto *player = new yxPlayer{};
+    player->scripts = scripts;
     setStage(player, image);
     player->updates = yxUpdateList_new();
     player->startTime = yx_getTime();
     player->stream = yxInputStream_newFile(file);
-    yx_initActionGlobals(player);
-    yxInputStream_setActionDecoder(player->stream, yx_readActionHook, player);
+    if (scripts) {
+        scripts->createState(player);
+        yxInputStream_setActionDecoder(player->stream, scripts->readAction, player);
+    }
     return player;
 }
 
@@ -145,7 +148,7 @@ int yxPlayer_prepare(yxPlayer *player) {
 
 void yxPlayer_advanceFrame(yxPlayer *player) {
     yx_useActionGlobals(player);
-    yx_startFrameBudget(player);
+    if (player->scripts) player->scripts->startFrameBudget(player);
     yx_log("\n-- Frame %i --\n", frameCounter);
     frameCounter++;
     // The mixer's stream-block queue is cleared here once sounds are part of the engine.
@@ -165,13 +168,13 @@ void yxPlayer_advanceFrame(yxPlayer *player) {
 int yxPlayer_runActions(yxPlayer *player, int unused) {
     (void)unused;
     yx_useActionGlobals(player);
-    yx_startFrameBudget(player);
+    if (player->scripts) player->scripts->startFrameBudget(player);
     // Blocks queued while the queue runs go to its end and run in this call.
     while (!player->actionQueue.empty()) {
         yxQueuedAction entry = std::move(player->actionQueue.front());
         player->actionQueue.pop_front();
-        yx_runActionBlock(player, entry.block, entry.target);
-        yxActionObject_release(entry.target); // held while it waited in the queue
+        player->scripts->runActionBlock(player, entry.block, entry.target);
+        player->scripts->releaseObject(entry.target); // held while it waited in the queue
     }
     for (yxMovieClip *&clip : player->activeClips) {
         if (clip && (clip->clipFlags & (CLIP_STOPPED | CLIP_REMOVED))) {
@@ -217,7 +220,7 @@ void yxPlayer_resize(yxPlayer *player, yxImage *image) {
 void yxPlayer_destroy(yxPlayer *player) {
     if (!player) return;
     for (const yxQueuedAction &entry : player->actionQueue)
-        yxActionObject_release(entry.target);
+        player->scripts->releaseObject(entry.target);
     player->actionQueue.clear();
     for (auto &list : player->clipEventHandlers)
         list.clear();
@@ -232,7 +235,7 @@ void yxPlayer_destroy(yxPlayer *player) {
     yxUpdateList_free(player->updates);
     // Last: the clips and the movie's scripts hold references to script objects; what is left
     // of the heap afterwards (cycles) is freed here.
-    yx_destroyActionGlobals(player);
+    if (player->scripts) player->scripts->destroyState(player);
     delete player;
 }
 
@@ -240,8 +243,9 @@ void yxPlayer_queueActions(yxPlayer *player, const std::vector<yxActionRef> &cha
                            yxActionObject *target) {
     // Each entry holds its target, so a clip destroyed while its blocks wait leaves no dangling
     // object behind.
+    if (!player->scripts) return;
     for (const yxActionRef &block : chain) {
-        yxActionObject_retain(target);
+        player->scripts->retainObject(target);
         player->actionQueue.push_back(yxQueuedAction{block, target});
     }
 }
@@ -281,14 +285,14 @@ void yxPlayer_removeClipHandlers(yxPlayer *player, yxMovieClip *clip) {
 }
 
 void yxPlayer_registerClass(yxPlayer *player, const char *name, yxActionObject *classObject) {
-    if (!player || !player->movie || !name || !classObject) return;
+    if (!player || !player->scripts || !player->movie || !name || !classObject) return;
     yxActionObject *old = nullptr;
     if (!yxMovie_findExport(player->movie, name, nullptr, &old)) return;
     // The export does not hold a reference; the player does, so a class that scripts let go of
     // stays alive for attachMovie. The old class's reference goes after the new one is held.
-    yxActionObject_retain(classObject);
+    player->scripts->retainObject(classObject);
     yxMovie_setExportClass(player->movie, name, classObject);
-    yxActionObject_release(old);
+    if (old) player->scripts->releaseObject(old);
 }
 
 int yx_getFrameCounter() { return frameCounter; }

@@ -23,6 +23,7 @@ struct yxImage;
 struct yxInputStream;
 struct yxMovie;
 struct yxMovieClip;
+struct yxScriptHost;
 struct yxUpdateList;
 
 // The widest image the rasteriser's row buffers can draw.
@@ -58,6 +59,7 @@ struct yxClipHandler {
 };
 
 struct yxPlayer {
+    const yxScriptHost *scripts = nullptr;    // the script side, or null for none
     yxMovie *movie = nullptr;                 // the parsed file, owned by the stream
     yxMovieClip *root = nullptr;              // the root clip of level 0, owned
     yxRect bounds = {YX_RECT_EMPTY, 0, 0, 0}; // the stage in render units
@@ -111,9 +113,11 @@ struct yxPlayer {
     bool nestingReported = false; // "script calls nested too deeply" said this frame
 };
 
-// A player for the open file drawing into image (not owned; the file must stay open). Null, with
-// a warning, when the image is missing, wider than PLAYER_MAX_WIDTH or the file is missing.
-yxPlayer *yxPlayer_new(FILE *file, yxImage *image);
+// A player for the open file drawing into image (not owned; the file must stay open), running
+// its scripts through the script side given (null: none run). Null, with a warning, when the
+// image is missing, wider than PLAYER_MAX_WIDTH or the file is missing. Hosts call yxPlayer_new
+// (yx_engine.h), which gives the player the ActionScript side.
+yxPlayer *yxPlayer_create(FILE *file, yxImage *image, const yxScriptHost *scripts);
 // Reads the movie, makes the root clip, fits the movie into the image and fills the image with
 // the background colour: 0, or -1 when the file is not a readable SWF (the image is untouched).
 int yxPlayer_prepare(yxPlayer *player);

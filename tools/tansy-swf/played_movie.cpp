@@ -5,6 +5,7 @@
 
 #include "yx_action_object.h"
 #include "yx_diagnostics.h"
+#include "yx_engine.h"
 #include "yx_image.h"
 #include "yx_input_stream.h"
 #include "yx_player.h"

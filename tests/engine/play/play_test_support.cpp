@@ -1,6 +1,7 @@
 #include "play_test_support.h"
 
 #include "yx_diagnostics.h"
+#include "yx_engine.h"
 #include "yx_image.h"
 #include "yx_player.h"
 

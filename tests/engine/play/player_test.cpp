@@ -3,6 +3,7 @@
 #include "play_test_support.h"
 
 #include "yx_diagnostics.h"
+#include "yx_engine.h"
 #include "yx_image.h"
 #include "yx_movie_clip.h"
 #include "yx_player.h"

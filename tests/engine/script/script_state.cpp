@@ -2,6 +2,7 @@
 
 #include "yx_action_object.h"
 #include "yx_diagnostics.h"
+#include "yx_engine.h"
 #include "yx_interpreter.h"
 #include "yx_player.h"
 
@@ -29,7 +30,10 @@ int WarningLog::count(const std::string &text) const {
     return n;
 }
 
-ScriptState::ScriptState() : player_(new yxPlayer{}) { yx_initActionGlobals(player_); }
+ScriptState::ScriptState() : player_(new yxPlayer{}) {
+    player_->scripts = yx_actionScriptHost();
+    yx_initActionGlobals(player_);
+}
 
 ScriptState::~ScriptState() {
     yx_destroyActionGlobals(player_);

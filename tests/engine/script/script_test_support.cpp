@@ -3,6 +3,7 @@
 #include "yx_action.h"
 #include "yx_action_object.h"
 #include "yx_diagnostics.h"
+#include "yx_engine.h"
 #include "yx_image.h"
 #include "yx_movie_clip.h"
 #include "yx_player.h"

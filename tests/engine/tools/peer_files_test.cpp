@@ -7,6 +7,7 @@
 #include "yx_action.h"
 #include "yx_block_parser.h"
 #include "yx_diagnostics.h"
+#include "yx_engine.h"
 #include "yx_image.h"
 #include "yx_input_stream.h"
 #include "yx_player.h"
