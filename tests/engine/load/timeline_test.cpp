@@ -2,6 +2,7 @@
 // the records into the next frame, and the fields PlaceObject and PlaceObject2 set.
 #include "timeline_test_support.h"
 
+#include "yx_block_parser.h"
 #include "yx_diagnostics.h"
 #include "yx_movie.h"
 #include "yx_timeline.h"
@@ -445,6 +446,34 @@ TEST(ClipActions, SharedWithLaterFramesUntilChanged) {
     EXPECT_EQ(slotBytes(third, 1), (std::vector<Bytes>{STOP}));
     EXPECT_TRUE(yxPlaceRecord_getEvents(third, CLIPEVENT_SLOTS).empty());
     EXPECT_TRUE(yxPlaceRecord_getEvents(third, -1).empty());
+}
+
+TEST(ClipActions, WithoutADecoderTheCodeIsSkippedAndReadingGoesOn) {
+    // A stream given no action decoder consumes the handlers' code and the frame's DoAction
+    // unread: no handler and no frame action is kept, and the records after them are read.
+    SwfWriter body;
+    body.u8(PO2_CHARACTER | PO2_CLIPACTIONS)
+        .u16(3)
+        .u16(10)
+        .raw(clipActions(6, {{0x0003, STOP}, {0x0100, PLAY}}));
+    SwfWriter blocks;
+    blocks.raw(twoCharacters())
+        .block(SWF_PLACEOBJECT2, body)
+        .block(SWF_DOACTION, SwfWriter{}.raw(STOP))
+        .raw(placeCharacter(11, 4));
+    TestStream stream(movieWith(blocks));
+    yxInputStream_setActionDecoder(stream, nullptr, nullptr);
+    MessageCapture messages;
+    ASSERT_EQ(readMovie(stream), 0);
+    EXPECT_TRUE(messages.warnings.empty());
+    const yxTimeline *timeline = yxInputStream_getMovie(stream)->timeline;
+    const yxPlaceRecord *r = yxTimeline_getRecords(timeline, 0);
+    ASSERT_NE(r, nullptr);
+    for (int slot = 0; slot < CLIPEVENT_SLOTS; ++slot)
+        EXPECT_TRUE(yxPlaceRecord_getEvents(r, slot).empty()) << "slot " << slot;
+    EXPECT_TRUE(yxTimeline_getFrame(timeline, 0)->actions.empty());
+    ASSERT_NE(r->next, nullptr);
+    EXPECT_EQ(idOf(yxInputStream_getMovie(stream), r->next->character), 11);
 }
 
 } // namespace

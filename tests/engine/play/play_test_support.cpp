@@ -118,13 +118,14 @@ std::vector<uint8_t> movie(int widthPx, int heightPx, int frames, const SwfWrite
     return swfMovie(header, all);
 }
 
-TestPlayer::TestPlayer(const std::vector<uint8_t> &bytes, int width, int height) {
+TestPlayer::TestPlayer(const std::vector<uint8_t> &bytes, int width, int height,
+                       bool withScripts) {
     file_ = tmpfile();
     if (!file_) return;
     fwrite(bytes.data(), 1, bytes.size(), file_);
     rewind(file_);
     image_ = yxImage_new(width, height);
-    player_ = yxPlayer_new(file_, image_);
+    player_ = withScripts ? yxPlayer_new(file_, image_) : yxPlayer_create(file_, image_, nullptr);
     prepared_ = player_ && yxPlayer_prepare(player_) == 0;
 }
 

@@ -56,10 +56,11 @@ SwfWriter sprite(int id, int frames, const SwfWriter &blocks);
 // A whole movie of the size (pixels) and frame count around the blocks (End appended).
 std::vector<uint8_t> movie(int widthPx, int heightPx, int frames, const SwfWriter &blocks);
 
-// A prepared player over the movie's bytes drawing into its own image.
+// A prepared player over the movie's bytes drawing into its own image; withScripts false makes
+// it without a script side (yxPlayer_create without a host), as playback alone would.
 class TestPlayer {
 public:
-    TestPlayer(const std::vector<uint8_t> &bytes, int width, int height);
+    TestPlayer(const std::vector<uint8_t> &bytes, int width, int height, bool withScripts = true);
     ~TestPlayer();
     TestPlayer(const TestPlayer &) = delete;
     TestPlayer &operator=(const TestPlayer &) = delete;

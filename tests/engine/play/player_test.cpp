@@ -2,11 +2,14 @@
 // pass's rectangles.
 #include "play_test_support.h"
 
+#include "yx_action.h"
 #include "yx_diagnostics.h"
 #include "yx_engine.h"
 #include "yx_image.h"
+#include "yx_movie.h"
 #include "yx_movie_clip.h"
 #include "yx_player.h"
+#include "yx_timeline.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +160,33 @@ TEST(Player, FrameActionsAreQueuedByTheAdvanceAndEmptiedByTheRun) {
     yxPlayer_advanceFrame(p.player());
     ASSERT_EQ(p.player()->actionQueue.size(), 1u);
     EXPECT_EQ(opCodes(p.player()->actionQueue[0].block), (std::vector<int>{0x08, 0}));
+}
+
+TEST(Player, WithoutAScriptSideTheMoviePlaysAndNoScriptRuns) {
+    // Frame 1 stops the root and shows a red square; frame 2 replaces it with a blue one. With
+    // the script side the stop holds the root on frame 1; without one the action code is
+    // skipped while loading, no clip gets an object, nothing is queued and frame 2 shows.
+    SwfWriter blocks;
+    blocks.raw(background(0xFFFFFF)).raw(rectShape(1, 0, 0, px(10), px(10), 0xFF0000FF));
+    blocks.raw(rectShape(2, 0, 0, px(10), px(10), 0x0000FFFF));
+    blocks.raw(place(1, 1)).raw(doAction({ACTION_STOP})).raw(showFrame());
+    blocks.raw(removeAt(1)).raw(place(2, 1)).raw(showFrame());
+    const std::vector<uint8_t> bytes = movie(10, 10, 2, blocks);
+    for (bool withScripts : {true, false}) {
+        SCOPED_TRACE(withScripts ? "with scripts" : "without scripts");
+        TestPlayer p(bytes, 10, 10, withScripts);
+        ASSERT_TRUE(p.prepared());
+        EXPECT_EQ(p.player()->scripts != nullptr, withScripts);
+        EXPECT_EQ(p.root()->object != nullptr, withScripts);
+        EXPECT_EQ(yxTimeline_getFrame(p.root()->movie->timeline, 0)->actions.size(),
+                  withScripts ? 1u : 0u);
+        p.cycle();
+        EXPECT_EQ(p.pixel(5, 5), 0xFF0000FFu);
+        p.cycle();
+        EXPECT_EQ(p.root()->currentFrame, withScripts ? 0 : 1);
+        EXPECT_EQ(p.pixel(5, 5), withScripts ? 0xFF0000FFu : 0x0000FFFFu);
+        EXPECT_TRUE(p.player()->actionQueue.empty());
+    }
 }
 
 TEST(Player, StoppedClipLeavesTheActiveListAtTheEndOfTheActionRun) {
