@@ -118,8 +118,7 @@ std::vector<uint8_t> movie(int widthPx, int heightPx, int frames, const SwfWrite
     return swfMovie(header, all);
 }
 
-TestPlayer::TestPlayer(const std::vector<uint8_t> &bytes, int width, int height,
-                       bool withScripts) {
+TestPlayer::TestPlayer(const std::vector<uint8_t> &bytes, int width, int height, bool withScripts) {
     file_ = tmpfile();
     if (!file_) return;
     fwrite(bytes.data(), 1, bytes.size(), file_);
