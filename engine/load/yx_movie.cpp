@@ -4,6 +4,7 @@
 #include "yx_diagnostics.h"
 #include "yx_movie_clip.h"
 
+#include "yx_limits.h"
 #include "yx_timeline.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include "yx_action_runtime.h"
 #include "yx_diagnostics.h"
 #include "yx_display_list.h"
+#include "yx_limits.h"
 #include "yx_movie.h"
 #include "yx_movieclip_object.h"
 #include "yx_player.h"

@@ -8,6 +8,7 @@
 #include "yx_diagnostics.h"
 #include "yx_drawable.h"
 #include "yx_interpreter.h"
+#include "yx_limits.h"
 #include "yx_movie.h"
 #include "yx_movie_clip.h"
 #include "yx_ops.h"
