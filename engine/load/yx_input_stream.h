@@ -132,12 +132,6 @@ uint32_t yxInputStream_readBits(yxInputStream *stream, int n);
 int32_t yxInputStream_readSBits(yxInputStream *stream, int n);
 void yxInputStream_byteAlign(yxInputStream *stream);
 
-// Twips to engine units: v * 1024 / 20 in wrapping 32-bit arithmetic, truncated toward zero.
-int32_t yx_twipsToUnits(int32_t twips);
-// A 16.16 fixed-point matrix term to the engine's 1.0 = 1024: floor(v / 65536 * 1024 + 0.5)
-// with the quotient and product in single precision, the rounding in double.
-int32_t yx_fixed16ToUnits(int32_t value);
-
 // Record readers; readRect, readMatrix and readCXform start byte aligned.
 yxRect yxInputStream_readRect(yxInputStream *stream);
 yxMatrix yxInputStream_readMatrix(yxInputStream *stream);

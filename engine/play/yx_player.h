@@ -8,6 +8,7 @@
 #include "yx_action.h"
 #include "yx_action_object.h"
 #include "yx_geometry.h"
+#include "yx_units.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -26,7 +27,7 @@ struct yxMovieClip;
 struct yxUpdateList;
 
 // The widest image the rasteriser's row buffers can draw.
-constexpr int PLAYER_MAX_WIDTH = 2048;
+constexpr int PLAYER_MAX_WIDTH = YX_MAX_COLUMNS;
 
 // Clip event handler lists.
 enum {

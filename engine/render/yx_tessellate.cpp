@@ -5,6 +5,7 @@
 #include "yx_limits.h"
 #include "yx_shape.h"
 #include "yx_shape_instance.h"
+#include "yx_units.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,10 +14,10 @@ namespace {
 
 // Device area that can ever be drawn, with a margin of two pixels for anti-aliased strokes:
 // columns 0..2047 of the row buffers, rows 0..65535 of the largest image.
-constexpr int64_t DRAWN_X0 = -2 * 1024;
-constexpr int64_t DRAWN_X1 = (2048 + 2) * 1024;
-constexpr int64_t DRAWN_Y0 = -2 * 1024;
-constexpr int64_t DRAWN_Y1 = (65536 + 2) * 1024;
+constexpr int64_t DRAWN_X0 = -2 * YX_UNITS_PER_PIXEL;
+constexpr int64_t DRAWN_X1 = int64_t{YX_MAX_COLUMNS + 2} * YX_UNITS_PER_PIXEL;
+constexpr int64_t DRAWN_Y0 = -2 * YX_UNITS_PER_PIXEL;
+constexpr int64_t DRAWN_Y1 = int64_t{65536 + 2} * YX_UNITS_PER_PIXEL;
 
 struct PathBuilder {
     PathBuilder(yxShapeInstance *owner, bool isMirrored) : instance(owner), mirrored(isMirrored) {}
@@ -56,7 +57,7 @@ struct PathBuilder {
                                std::llabs(int64_t{e} - c) + std::llabs(int64_t{f} - d);
         // Halving stops at one-pixel control polygons, or after CURVE_MAX_DEPTH levels (see
         // there). Curves wholly outside what can be drawn are not split at all.
-        if (length <= 1024 || depth >= CURVE_MAX_DEPTH ||
+        if (length <= YX_UNITS_PER_PIXEL || depth >= CURVE_MAX_DEPTH ||
             yxTessellate_curveOutsideDrawnArea(a, b, c, d, e, f)) {
             addEdge(a, b, e, f);
             return;

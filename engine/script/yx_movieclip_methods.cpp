@@ -13,6 +13,7 @@
 #include "yx_movie_clip.h"
 #include "yx_ops.h"
 #include "yx_player.h"
+#include "yx_units.h"
 
 #include <cmath>
 #include <string>
