@@ -6,7 +6,8 @@
 //
 // Units leaving the readers: coordinates in 1/1024 pixel (twips * 1024 / 20, truncated toward
 // zero, in wrapping 32-bit arithmetic), matrix scale and rotate terms with 1.0 = 1024, colour
-// transform terms in 8.8 fixed point as in the file, colours packed 0xRRGGBBAA.
+// transform terms in 8.8 fixed point as in the file, colours packed 0xRRGGBBAA. The conversions
+// are those of yx_units.h.
 //
 // Reading past the end of the source never touches memory outside it: a byte read there gives
 // -1 from yxInputStream_readUInt8, and a bit read there takes the missing byte as 0 (so the
