@@ -5,7 +5,8 @@
 // become value * 1024 / 20, truncated toward zero, when read). Matrix coefficients have 10
 // fraction bits (1024 = 1.0). Colour multipliers have 8 fraction bits (256 = 1.0); addends are
 // colour units on the 0..255 scale. Colours are 0xRRGGBBAA (alpha in the low byte); colours from
-// the file are not premultiplied, pixels of images are.
+// the file are not premultiplied, pixels of images are. The units and their conversions are named
+// in yx_units.h.
 #pragma once
 
 #include <cstdint>

@@ -3,11 +3,12 @@
 // are rounded back with floor(v * 1024 + 0.5), saturating at the int32 range.
 #include "yx_arith.h"
 #include "yx_geometry.h"
+#include "yx_units.h"
 
 #include <algorithm>
 #include <cmath>
 
-const yxMatrix yxMatrix_identity = {1024, 0, 0, 1024, 0, 0};
+const yxMatrix yxMatrix_identity = {YX_FIXED_ONE, 0, 0, YX_FIXED_ONE, 0, 0};
 
 int32_t yxFixed_mul(int32_t p, int32_t q) { return yx_wrap32((int64_t{p} * q) >> 10); }
 
@@ -16,7 +17,9 @@ namespace {
 // yxFixed_mul widened to 64 bits, so a sum of products wraps once, as 32-bit sums would.
 int64_t mul64(int32_t p, int32_t q) { return int64_t{yxFixed_mul(p, q)}; }
 
-int32_t toFixed(double v) { return yx_roundToInt32(v * 1024.0); }
+// Back to a coefficient, or for the translations of an inverse from pixels to render units:
+// both have 1024 to the unit.
+int32_t toFixed(double v) { return yx_roundToInt32(v * YX_FIXED_ONE); }
 
 } // namespace
 
@@ -64,10 +67,10 @@ yxMatrix yxMatrix_scaleAxes(yxMatrix m, int32_t sx, int32_t sy) {
 yxMatrix yxMatrix_rotate(yxMatrix m, double angle) {
     const double s = std::sin(angle);
     const double k = std::cos(angle);
-    const double a = m.a / 1024.0;
-    const double b = m.b / 1024.0;
-    const double c = m.c / 1024.0;
-    const double d = m.d / 1024.0;
+    const double a = yx_fixedToDouble(m.a);
+    const double b = yx_fixedToDouble(m.b);
+    const double c = yx_fixedToDouble(m.c);
+    const double d = yx_fixedToDouble(m.d);
     m.a = toFixed(a * k - c * s);
     m.b = toFixed(b * k - d * s);
     m.c = toFixed(a * s + c * k);

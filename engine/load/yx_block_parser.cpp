@@ -3,6 +3,7 @@
 
 #include "yx_diagnostics.h"
 #include "yx_input_stream.h"
+#include "yx_limits.h"
 #include "yx_movie.h"
 #include "yx_shape_reader.h"
 #include "yx_timeline_readers.h"
@@ -17,9 +18,6 @@
 #include <vector>
 
 namespace {
-
-// Deflate cannot expand data by more than about 1032 to 1; a little margin on top.
-constexpr uint64_t MAX_DEFLATE_RATIO = 1040;
 
 // Inflates a zlib stream as `uncompress` would with an output buffer of `capacity` bytes (Z_OK,
 // or Z_BUF_ERROR when the data inflates to more, Z_DATA_ERROR when it is damaged or cut short),

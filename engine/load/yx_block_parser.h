@@ -50,9 +50,6 @@ enum {
     BLOCK_DEFINEFONTINFO2 = 62,
 };
 
-// Largest uncompressed length a compressed file may claim (256 MiB); larger ones are refused.
-constexpr uint32_t MAX_INFLATED_LENGTH = 256u * 1024 * 1024;
-
 // Parses the whole file into the stream's movie. 0 after the End block, at the end of the
 // data or at a damaged block length (the movie keeps what was read); -1 for a bad signature,
 // a refused length or a failed inflation.

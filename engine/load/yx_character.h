@@ -29,9 +29,6 @@ struct yxCharacter {
     yxCharacterDestroyFunc destroy = nullptr;
 };
 
-// Largest number of slots: ids are 16-bit.
-constexpr int DICTIONARY_MAX_SLOTS = 65536;
-
 struct yxDictionary {
     // Slot i holds the character with id i or null; it grows only to the highest id defined.
     std::vector<yxCharacter *> entries;
@@ -43,10 +40,6 @@ struct yxDictionary {
     int64_t snapshotRecords = 0;
     bool snapshotLimitReported = false;
 };
-
-// At most this many place records are copied into frame snapshots for one movie: a few hundred
-// kilobytes of ShowFrame blocks after many placed objects would otherwise ask for gigabytes.
-constexpr int64_t MAX_SNAPSHOT_RECORDS = 2000000;
 
 yxDictionary *yxDictionary_new();
 // Destroys every character (in id order, then the replaced ones), then the dictionary.

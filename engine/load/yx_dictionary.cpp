@@ -2,6 +2,7 @@
 #include "yx_character.h"
 
 #include "yx_diagnostics.h"
+#include "yx_limits.h"
 
 namespace {
 

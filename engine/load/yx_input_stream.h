@@ -6,7 +6,8 @@
 //
 // Units leaving the readers: coordinates in 1/1024 pixel (twips * 1024 / 20, truncated toward
 // zero, in wrapping 32-bit arithmetic), matrix scale and rotate terms with 1.0 = 1024, colour
-// transform terms in 8.8 fixed point as in the file, colours packed 0xRRGGBBAA.
+// transform terms in 8.8 fixed point as in the file, colours packed 0xRRGGBBAA. The conversions
+// are those of yx_units.h.
 //
 // Reading past the end of the source never touches memory outside it: a byte read there gives
 // -1 from yxInputStream_readUInt8, and a bit read there takes the missing byte as 0 (so the
@@ -141,12 +142,6 @@ std::string yxInputStream_readString(yxInputStream *stream);
 uint32_t yxInputStream_readBits(yxInputStream *stream, int n);
 int32_t yxInputStream_readSBits(yxInputStream *stream, int n);
 void yxInputStream_byteAlign(yxInputStream *stream);
-
-// Twips to engine units: v * 1024 / 20 in wrapping 32-bit arithmetic, truncated toward zero.
-int32_t yx_twipsToUnits(int32_t twips);
-// A 16.16 fixed-point matrix term to the engine's 1.0 = 1024: floor(v / 65536 * 1024 + 0.5)
-// with the quotient and product in single precision, the rounding in double.
-int32_t yx_fixed16ToUnits(int32_t value);
 
 // Record readers; readRect, readMatrix and readCXform start byte aligned.
 yxRect yxInputStream_readRect(yxInputStream *stream);

@@ -3,6 +3,7 @@
 
 #include "yx_diagnostics.h"
 
+#include "yx_limits.h"
 #include "yx_timeline.h"
 
 namespace {

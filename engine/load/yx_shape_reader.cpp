@@ -6,6 +6,7 @@
 #include "yx_input_stream.h"
 #include "yx_movie.h"
 #include "yx_shape_character.h"
+#include "yx_units.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 // Bit fields, strings and the composite records RECT, MATRIX, CXFORM, RGB and RGBA.
 #include "yx_input_stream.h"
 
+#include "yx_units.h"
+
 #include <cmath>
 
 namespace {
@@ -84,16 +86,6 @@ std::string yxInputStream_readString(yxInputStream *s) {
     return text;
 }
 
-int32_t yx_twipsToUnits(int32_t twips) {
-    int32_t scaled = static_cast<int32_t>(static_cast<uint32_t>(twips) * 1024u);
-    return scaled / 20;
-}
-
-int32_t yx_fixed16ToUnits(int32_t value) {
-    float units = static_cast<float>(value) / 65536.0f * 1024.0f;
-    return static_cast<int32_t>(std::floor(static_cast<double>(units) + 0.5));
-}
-
 yxRect yxInputStream_readRect(yxInputStream *s) {
     yxInputStream_byteAlign(s);
     int n = static_cast<int>(yxInputStream_readBits(s, 5));
@@ -105,17 +97,17 @@ yxRect yxInputStream_readRect(yxInputStream *s) {
 }
 
 yxMatrix yxInputStream_readMatrix(yxInputStream *s) {
-    int32_t scaleX = 1024, scaleY = 1024, rotate0 = 0, rotate1 = 0;
+    int32_t scaleX = YX_FIXED_ONE, scaleY = YX_FIXED_ONE, rotate0 = 0, rotate1 = 0;
     yxInputStream_byteAlign(s);
     if (yxInputStream_readBits(s, 1)) {
         int n = static_cast<int>(yxInputStream_readBits(s, 5));
-        scaleX = yx_fixed16ToUnits(yxInputStream_readSBits(s, n));
-        scaleY = yx_fixed16ToUnits(yxInputStream_readSBits(s, n));
+        scaleX = yx_fixed16ToCoefficient(yxInputStream_readSBits(s, n));
+        scaleY = yx_fixed16ToCoefficient(yxInputStream_readSBits(s, n));
     }
     if (yxInputStream_readBits(s, 1)) {
         int n = static_cast<int>(yxInputStream_readBits(s, 5));
-        rotate0 = yx_fixed16ToUnits(yxInputStream_readSBits(s, n));
-        rotate1 = yx_fixed16ToUnits(yxInputStream_readSBits(s, n));
+        rotate0 = yx_fixed16ToCoefficient(yxInputStream_readSBits(s, n));
+        rotate1 = yx_fixed16ToCoefficient(yxInputStream_readSBits(s, n));
     }
     int n = static_cast<int>(yxInputStream_readBits(s, 5));
     int32_t tx = yx_twipsToUnits(yxInputStream_readSBits(s, n));

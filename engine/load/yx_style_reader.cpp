@@ -8,6 +8,7 @@
 #include "yx_input_stream.h"
 #include "yx_movie.h"
 #include "yx_shape.h"
+#include "yx_units.h"
 
 namespace {
 
@@ -38,10 +39,10 @@ yxMatrix gradientMatrix(yxMatrix m) {
 
 // Bitmap fill space has 1024 units per bitmap pixel, which is 20 twips.
 yxMatrix bitmapMatrix(yxMatrix m) {
-    m.a /= 20;
-    m.b /= 20;
-    m.c /= 20;
-    m.d /= 20;
+    m.a /= YX_TWIPS_PER_PIXEL;
+    m.b /= YX_TWIPS_PER_PIXEL;
+    m.c /= YX_TWIPS_PER_PIXEL;
+    m.d /= YX_TWIPS_PER_PIXEL;
     return m;
 }
 

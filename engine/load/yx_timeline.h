@@ -6,6 +6,7 @@
 
 #include "yx_action_ref.h"
 #include "yx_geometry.h"
+#include "yx_units.h"
 
 #include <memory>
 #include <optional>
@@ -43,7 +44,7 @@ struct yxPlaceRecord {
     int clipDepth = -1; // mask depth, or -1 for none
     std::optional<std::string> name;
     yxCharacter *character = nullptr;
-    yxMatrix matrix = {1024, 0, 0, 1024, 0, 0};
+    yxMatrix matrix = {YX_FIXED_ONE, 0, 0, YX_FIXED_ONE, 0, 0};
     yxCXform cxform = {256, 256, 256, 256, 0, 0, 0, 0};
     std::shared_ptr<const yxClipEvents> events; // clip event handlers, or null for none
 };

@@ -5,6 +5,7 @@
 #include "yx_character.h"
 #include "yx_diagnostics.h"
 #include "yx_display_list.h"
+#include "yx_limits.h"
 #include "yx_player.h"
 #include "yx_script_host.h"
 

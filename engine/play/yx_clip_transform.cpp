@@ -3,17 +3,19 @@
 // translation and colour transform, and from then on the timeline no longer moves the clip.
 #include "yx_movie_clip.h"
 
+#include "yx_units.h"
+
 #include <cmath>
 
 namespace {
 
 // The placed matrix's scale along its x and y axes.
 double placedXScale(const yxMovieClip *clip) {
-    return std::hypot(clip->matrix.a / 1024.0, clip->matrix.c / 1024.0);
+    return std::hypot(yx_fixedToDouble(clip->matrix.a), yx_fixedToDouble(clip->matrix.c));
 }
 
 double placedYScale(const yxMovieClip *clip) {
-    return std::hypot(clip->matrix.b / 1024.0, clip->matrix.d / 1024.0);
+    return std::hypot(yx_fixedToDouble(clip->matrix.b), yx_fixedToDouble(clip->matrix.d));
 }
 
 void changedByScript(yxMovieClip *clip) {

@@ -4,22 +4,16 @@
 
 #include "yx_diagnostics.h"
 #include "yx_display_list.h"
+#include "yx_limits.h"
 #include "yx_movie.h"
 #include "yx_player.h"
 #include "yx_script_host.h"
 #include "yx_timeline.h"
+#include "yx_units.h"
 #include "yx_update_list.h"
 
 #include <cmath>
 #include <cstdio>
-
-int32_t yxMovieClip_fixedScale(float f) {
-    const double v = std::floor(static_cast<double>(f) * 1024.0 + 0.5);
-    if (!(v == v)) return 0;
-    if (v > 2147483647.0) return INT32_MAX;
-    if (v < -2147483648.0) return INT32_MIN;
-    return static_cast<int32_t>(v);
-}
 
 namespace {
 
@@ -31,8 +25,7 @@ namespace {
 // pointer) is built with it, so what is hit is what is drawn.
 yxMatrix clipMatrix(const yxMovieClip *clip, yxMatrix parent) {
     yxMatrix r = yxMatrix_multiply(parent, clip->matrix);
-    r = yxMatrix_scaleAxes(r, yxMovieClip_fixedScale(clip->xScale),
-                           yxMovieClip_fixedScale(clip->yScale));
+    r = yxMatrix_scaleAxes(r, yx_scaleToFixed(clip->xScale), yx_scaleToFixed(clip->yScale));
     return yxMatrix_rotate(r, clip->rotation);
 }
 
@@ -178,11 +171,11 @@ void mouseInClip(const yxPlayer *player, const yxMovieClip *clip, int32_t *x, in
 double yxMovieClip_mouseX(const yxPlayer *player, const yxMovieClip *clip) {
     int32_t x, y;
     mouseInClip(player, clip, &x, &y);
-    return x / 1024.0;
+    return yx_unitsToPixels(x);
 }
 
 double yxMovieClip_mouseY(const yxPlayer *player, const yxMovieClip *clip) {
     int32_t x, y;
     mouseInClip(player, clip, &x, &y);
-    return y / 1024.0;
+    return yx_unitsToPixels(y);
 }

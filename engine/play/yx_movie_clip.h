@@ -59,9 +59,6 @@ yxDrawable *yxMovie_instantiate(yxPlayer *player, yxCharacter *character);
 // The clip that plays the movie at a level, named "_level%i", without a parent.
 yxMovieClip *yxMovie_newLevelClip(yxPlayer *player, yxMovie *movie, int level);
 
-// A script scale factor as a fixed-point multiplier (1024 = 1.0), rounded, held in the int32
-// range.
-int32_t yxMovieClip_fixedScale(float f);
 // World transform (and its inverse) from the parent's, the placed matrix, the script scale, then
 // the script rotation: the matrix the clip's children are drawn under.
 void yxMovieClip_updateTransform(yxMovieClip *clip);

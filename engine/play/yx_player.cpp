@@ -9,6 +9,7 @@
 #include "yx_movie.h"
 #include "yx_movie_clip.h"
 #include "yx_script_host.h"
+#include "yx_units.h"
 #include "yx_update_list.h"
 
 #include <algorithm>
@@ -25,22 +26,18 @@ int32_t fitScale(const yxPlayer *player) {
     // and every coordinate would wrap.
     if (yxMovie_getWidth(player->movie) <= 0 || yxMovie_getHeight(player->movie) <= 0) {
         yx_warning("Movie has no frame size; drawn unscaled");
-        return 1024;
+        return YX_FIXED_ONE;
     }
     const double w = player->width;
     const double h = player->height;
-    const double mw = yxMovie_getWidth(player->movie) / 1024.0;
-    const double mh = yxMovie_getHeight(player->movie) / 1024.0;
+    const double mw = yx_unitsToPixels(yxMovie_getWidth(player->movie));
+    const double mh = yx_unitsToPixels(yxMovie_getHeight(player->movie));
     const double sx = w / mw;
     const double sy = h / mh;
     const double scale = sx < sy ? sx : sy;
-    const double s = std::floor(scale * 1024.0 + 0.5);
-    // A movie of zero size (or one too small to measure) has no meaningful scale; hold the
-    // result inside the int32 range rather than convert an infinity.
-    if (!(s == s)) return 0;
-    if (s > 2147483647.0) return INT32_MAX;
-    if (s < -2147483648.0) return INT32_MIN;
-    return static_cast<int32_t>(s);
+    // A movie too small to measure has no meaningful scale: the conversion holds the result
+    // inside the int32 range rather than convert an infinity.
+    return yx_scaleToFixed(scale);
 }
 
 void applyFit(yxPlayer *player) {
@@ -53,7 +50,8 @@ void setStage(yxPlayer *player, yxImage *image) {
     player->image = image;
     player->width = yxImage_getWidth(image);
     player->height = yxImage_getHeight(image);
-    player->bounds = yxRect_set(0, player->width * 1024, 0, player->height * 1024);
+    player->bounds = yxRect_set(0, yx_wholePixelsToUnits(player->width), 0,
+                                yx_wholePixelsToUnits(player->height));
 }
 
 bool imageFits(const yxImage *image) {

@@ -8,6 +8,7 @@
 #include "yx_action.h"
 #include "yx_action_object.h"
 #include "yx_geometry.h"
+#include "yx_units.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -27,13 +28,7 @@ struct yxScriptHost;
 struct yxUpdateList;
 
 // The widest image the rasteriser's row buffers can draw.
-constexpr int PLAYER_MAX_WIDTH = 2048;
-
-// Limits that keep a damaged or hostile movie from exhausting memory or the stack: clips that
-// may live at once in one player, and how deep clips may nest (a sprite that places itself
-// would otherwise nest without end).
-constexpr int PLAYER_MAX_CLIPS = 16384;
-constexpr int PLAYER_MAX_CLIP_NESTING = 64;
+constexpr int PLAYER_MAX_WIDTH = YX_MAX_COLUMNS;
 
 // Clip event handler lists.
 enum {

@@ -8,6 +8,7 @@
 
 #include "yx_fill.h"
 #include "yx_geometry.h"
+#include "yx_units.h"
 
 #include <cstdint>
 #include <vector>
@@ -15,7 +16,7 @@
 struct yxImage;
 
 // Width of the rasteriser's row buffers: images wider than this are drawn only this far.
-constexpr int RASTER_ROW_SIZE = 2048;
+constexpr int RASTER_ROW_SIZE = YX_MAX_COLUMNS;
 // The coverage of one whole pixel: 1024 x 1024 render units, minus one to fit 20 bits.
 constexpr int32_t COVERAGE_FULL = 0xfffff;
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "yx_geometry.h"
+#include "yx_units.h"
 
 #include <cstdint>
 #include <vector>
@@ -27,7 +28,7 @@ enum {
 
 // Columns of a render fill's coverage array, and so the least width of the row buffer a paint
 // operation is given.
-constexpr int FILL_COVERAGE_SIZE = 2048;
+constexpr int FILL_COVERAGE_SIZE = YX_MAX_COLUMNS;
 
 struct yxGradientStop {
     uint16_t position;                                   // the SWF ratio times 256: 0..65280

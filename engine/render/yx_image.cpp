@@ -1,15 +1,14 @@
 // Image allocation, accessors and the rectangle and span operations.
 #include "yx_image.h"
 
+#include "yx_limits.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <new>
 
 namespace {
-
-constexpr int MAX_WIDTH = 0xffff / 4; // the stride, width * 4, is 16-bit
-constexpr int MAX_HEIGHT = 0xffff;
 
 // The pixel columns [x0, x1) and rows [y0, y1) a rectangle in render units covers.
 struct PixelSpan {
@@ -23,7 +22,8 @@ PixelSpan pixelsOf(yxRect rect) {
 } // namespace
 
 yxImage *yxImage_new(int width, int height) {
-    if (width < 0 || height < 0 || width > MAX_WIDTH || height > MAX_HEIGHT) return nullptr;
+    if (width < 0 || height < 0 || width > IMAGE_MAX_WIDTH || height > IMAGE_MAX_HEIGHT)
+        return nullptr;
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     uint32_t *pixels = new (std::nothrow) uint32_t[count];
     if (!pixels) return nullptr;

@@ -2,22 +2,22 @@
 // downward edges; curves are flattened until their control polygon is at most a pixel long.
 #include "yx_arith.h"
 #include "yx_diagnostics.h"
+#include "yx_limits.h"
 #include "yx_shape.h"
 #include "yx_shape_instance.h"
+#include "yx_units.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 namespace {
 
-constexpr int CURVE_MAX_DEPTH = 12;
-
 // Device area that can ever be drawn, with a margin of two pixels for anti-aliased strokes:
 // columns 0..2047 of the row buffers, rows 0..65535 of the largest image.
-constexpr int64_t DRAWN_X0 = -2 * 1024;
-constexpr int64_t DRAWN_X1 = (2048 + 2) * 1024;
-constexpr int64_t DRAWN_Y0 = -2 * 1024;
-constexpr int64_t DRAWN_Y1 = (65536 + 2) * 1024;
+constexpr int64_t DRAWN_X0 = -2 * YX_UNITS_PER_PIXEL;
+constexpr int64_t DRAWN_X1 = int64_t{YX_MAX_COLUMNS + 2} * YX_UNITS_PER_PIXEL;
+constexpr int64_t DRAWN_Y0 = -2 * YX_UNITS_PER_PIXEL;
+constexpr int64_t DRAWN_Y1 = int64_t{65536 + 2} * YX_UNITS_PER_PIXEL;
 
 struct PathBuilder {
     PathBuilder(yxShapeInstance *owner, bool isMirrored) : instance(owner), mirrored(isMirrored) {}
@@ -55,11 +55,9 @@ struct PathBuilder {
     void addCurve(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f, int depth) {
         const int64_t length = std::llabs(int64_t{c} - a) + std::llabs(int64_t{d} - b) +
                                std::llabs(int64_t{e} - c) + std::llabs(int64_t{f} - d);
-        // Halving stops at one-pixel control polygons, or after 12 levels (4096 edges): curves
-        // up to 4096 pixels long, twice the widest render target, are flattened fully; longer
-        // ones (off-screen in any frame) get longer edges instead of millions of them.
-        // Curves wholly outside what can be drawn are not split at all.
-        if (length <= 1024 || depth >= CURVE_MAX_DEPTH ||
+        // Halving stops at one-pixel control polygons, or after CURVE_MAX_DEPTH levels (see
+        // there). Curves wholly outside what can be drawn are not split at all.
+        if (length <= YX_UNITS_PER_PIXEL || depth >= CURVE_MAX_DEPTH ||
             yxTessellate_curveOutsideDrawnArea(a, b, c, d, e, f)) {
             addEdge(a, b, e, f);
             return;

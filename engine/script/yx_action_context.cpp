@@ -2,6 +2,7 @@
 #include "yx_interpreter.h"
 
 #include "yx_diagnostics.h"
+#include "yx_limits.h"
 
 yxActionContext *yxActionContext_new(yxPlayer *player, yxActionObject *target) {
     auto *context = new yxActionContext{};

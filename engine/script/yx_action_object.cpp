@@ -5,6 +5,7 @@
 #include "yx_array_object.h"
 #include "yx_diagnostics.h"
 #include "yx_interpreter.h"
+#include "yx_limits.h"
 #include "yx_player.h"
 
 #include <cstring>
@@ -13,11 +14,6 @@
 namespace {
 
 yxActionHeap *currentHeap = nullptr;
-
-// Links walked along a __proto__ chain before giving up. Scripts can make a chain loop (or make
-// one very long) by writing __proto__; reads, class searches and instance tests then stop here
-// and behave as "not found".
-constexpr int MAX_CHAIN_LINKS = 256;
 
 // Member reads nested through prototypes (each proto's read operation calls the next).
 int memberReadDepth = 0;

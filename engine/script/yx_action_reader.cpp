@@ -7,6 +7,7 @@
 #include "yx_action_object.h"
 #include "yx_diagnostics.h"
 #include "yx_input_stream.h"
+#include "yx_limits.h"
 
 #include <algorithm>
 #include <cstring>

@@ -13,15 +13,6 @@
 
 struct yxInputStream;
 
-// Function definitions nested deeper than this are not decoded: each level is one more
-// recursion of the reader, and a hostile file could otherwise nest thousands deep.
-constexpr int MAX_FUNCTION_NESTING = 64;
-
-// Bytes of constant-pool strings one movie may copy into decoded ops. Every push of a constant
-// copies its string, so a small block holding one long pool string and many two-byte pushes
-// of it would otherwise ask for gigabytes. Past the budget such pushes leave an End op.
-constexpr int64_t MAX_ACTION_CONSTANT_BYTES = 64 << 20;
-
 // A file's action code that would read as one of the decoded form's own codes (160..195) is
 // kept with this bit added, so the interpreter reports it as unknown instead of running it.
 constexpr int ACTION_FOREIGN_CODE = 0x100;

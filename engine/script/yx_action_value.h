@@ -69,10 +69,6 @@ yxActionValue yxActionValue_textField(yxDrawable *field);
 yxActionValue yxActionValue_copy(const yxActionValue &v);
 void yxActionValue_release(yxActionValue &v);
 
-// The longest string a script can make (1 MiB): longer results of concatenation are cut.
-constexpr size_t MAX_STRING_LENGTH = size_t(1) << 20;
-// Bytes all live string values may hold together; past it new strings are empty (one warning).
-constexpr size_t MAX_LIVE_STRING_BYTES = size_t(256) << 20;
 // Bytes held by live string values now (for tests).
 size_t yx_liveStringBytes();
 // Work inside one op that grows with what a script controls (copying long strings, walking long

@@ -4,6 +4,7 @@
 
 #include "yx_diagnostics.h"
 #include "yx_interpreter.h"
+#include "yx_limits.h"
 
 #include <algorithm>
 #include <strings.h>

@@ -14,9 +14,6 @@
 #include <string>
 #include <vector>
 
-// The longest array the class makes or grows: a longer length is refused with a warning.
-constexpr int MAX_ARRAY_LENGTH = 1000000;
-
 struct yxArrayObject : yxActionObject {
     int length = 0;
     std::vector<yxActionValue> elements; // index i at i; undefined: not kept here

@@ -5,6 +5,7 @@
 #include "yx_action_runtime.h"
 #include "yx_diagnostics.h"
 #include "yx_interpreter.h"
+#include "yx_limits.h"
 #include "yx_player.h"
 
 #include <strings.h>

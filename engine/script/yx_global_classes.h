@@ -24,10 +24,6 @@ struct yxColorObject : yxActionObject {
 yxFunctionObject *yx_initColorClass();
 yxClassObject *yx_colorPrototype();
 
-// The longest listener list: a script adding listeners in a loop would grow it by up to a
-// million entries a frame, for ever.
-constexpr size_t MAX_KEY_LISTENERS = 65536;
-
 // The Key object: the key-code constants, the key queries and the listener list.
 struct yxKeyObject : yxActionObject {
     std::vector<yxActionObject *> listeners; // each one reference

@@ -4,6 +4,7 @@
 #include "yx_action_runtime.h"
 #include "yx_array_object.h"
 #include "yx_diagnostics.h"
+#include "yx_limits.h"
 #include "yx_player.h"
 
 #include <algorithm>

@@ -13,21 +13,6 @@
 
 struct yxPlayer;
 
-// Iterations one run may take: at most RUN_BUDGET - 1 run.
-constexpr int RUN_BUDGET = 200000;
-// Iterations all the runs of one frame step, or of one action run, may take together (see
-// yx_startFrameBudget); runs that would start after that do not happen. A player's runOpLimit
-// and frameOpLimit, when set, take the place of both.
-constexpr int64_t FRAME_BUDGET = 5LL * RUN_BUDGET;
-// Run loops that may be nested (native code running scripts running native code ...).
-constexpr int MAX_NESTED_RUNS = 32;
-// Contexts that may be open above a run's own: script calls and with bodies. Deeper calls are
-// refused like nested runs. Each level's locals sit in its target's table, so endless recursion
-// made every name lookup walk tens of thousands of entries (seconds a frame).
-constexpr int MAX_CALL_DEPTH = 256;
-// Values one context's stack may hold; pushes beyond it are dropped with a warning.
-constexpr int MAX_STACK = 1 << 20;
-
 // A local variable: an entry added to the property table of the object that was the target when
 // it was defined (held, so a later SetTarget cannot make the removal miss or dangle).
 struct yxLocal {

@@ -8,10 +8,12 @@
 #include "yx_diagnostics.h"
 #include "yx_drawable.h"
 #include "yx_interpreter.h"
+#include "yx_limits.h"
 #include "yx_movie.h"
 #include "yx_movie_clip.h"
 #include "yx_ops.h"
 #include "yx_player.h"
+#include "yx_units.h"
 
 #include <cmath>
 #include <string>

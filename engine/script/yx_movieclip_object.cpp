@@ -10,6 +10,7 @@
 #include "yx_movie.h"
 #include "yx_movie_clip.h"
 #include "yx_player.h"
+#include "yx_units.h"
 
 #include <strings.h>
 
@@ -457,13 +458,3 @@ void yx_releaseActionMovieClip(yxPlayer *player, yxMovieClip *clip) {
     if (player && player->dragTarget == clip) yxPlayer_stopDrag(player);
     yxActionObject_release(object);
 }
-
-int32_t yx_pixelsToUnits(double pixels) {
-    const double v = std::floor(pixels * 1024.0 + 0.5);
-    if (!(v == v)) return 0;
-    if (v >= 2147483647.0) return INT32_MAX;
-    if (v <= -2147483648.0) return INT32_MIN;
-    return static_cast<int32_t>(v);
-}
-
-double yx_unitsToPixels(double units) { return units / 1024.0; }

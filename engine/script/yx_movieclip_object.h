@@ -51,11 +51,6 @@ void yx_initMovieClipObject();
 yxClassObject *yx_movieClipPrototype();
 yxFunctionObject *yx_movieClipConstructor();
 
-// Script pixels to render units (1/1024 pixel): floor(v * 1024 + 0.5), held in the 32-bit range
-// (NaN gives 0, as for every script number made an integer); and units back to pixels.
-int32_t yx_pixelsToUnits(double pixels);
-double yx_unitsToPixels(double units);
-
 // The object of a clip (the clip runtime keeps the one reference the object starts with).
 yxActionObject *yx_newActionMovieClip(yxPlayer *player, yxMovieClip *clip);
 // The clip of a MovieClip object, or null (not a MovieClip object, or no clip).

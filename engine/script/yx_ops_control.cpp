@@ -10,6 +10,7 @@
 #include "yx_movieclip_object.h"
 #include "yx_player.h"
 #include "yx_timeline.h"
+#include "yx_units.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -33,8 +34,7 @@ void branch(yxActionContext *context, const yxActionOp &op) {
 
 // Points (pixels) of a drag constraint in render units: the 32-bit product, wrapped.
 int32_t dragUnits(const yxActionValue &v) {
-    const int64_t units = static_cast<int64_t>(yxActionValue_toInteger(v)) * 1024;
-    return static_cast<int32_t>(static_cast<uint32_t>(units));
+    return yx_wholePixelsToUnits(yxActionValue_toInteger(v));
 }
 
 void setTarget(yxActionContext *context, yxActionObject *object) {

@@ -7,6 +7,7 @@
 #include "yx_array_object.h"
 #include "yx_diagnostics.h"
 #include "yx_interpreter.h"
+#include "yx_limits.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,6 +2,7 @@
 #include "load_test_support.h"
 
 #include "yx_block_parser.h"
+#include "yx_limits.h"
 #include "yx_movie.h"
 
 #include <gtest/gtest.h>

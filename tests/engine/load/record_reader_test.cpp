@@ -2,6 +2,8 @@
 // into engine units.
 #include "load_test_support.h"
 
+#include "yx_units.h"
+
 #include <gtest/gtest.h>
 
 struct TwipsCase {
@@ -33,7 +35,7 @@ struct FixedCase {
 class MatrixTermConversion : public ::testing::TestWithParam<FixedCase> {};
 
 TEST_P(MatrixTermConversion, Is16Dot16DividedBy64RoundedHalfUp) {
-    EXPECT_EQ(yx_fixed16ToUnits(GetParam().value), GetParam().units);
+    EXPECT_EQ(yx_fixed16ToCoefficient(GetParam().value), GetParam().units);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MatrixTermConversion,

@@ -2,6 +2,7 @@
 // the next block, and loading goes on with the block after.
 #include "timeline_test_support.h"
 
+#include "yx_limits.h"
 #include "yx_movie.h"
 #include "yx_timeline.h"
 

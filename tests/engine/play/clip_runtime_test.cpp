@@ -3,6 +3,7 @@
 #include "play_test_support.h"
 
 #include "yx_display_list.h"
+#include "yx_limits.h"
 #include "yx_movie_clip.h"
 #include "yx_player.h"
 

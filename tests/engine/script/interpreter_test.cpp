@@ -6,6 +6,7 @@
 #include "yx_action.h"
 #include "yx_action_object.h"
 #include "yx_interpreter.h"
+#include "yx_limits.h"
 #include "yx_player.h"
 
 #include <gtest/gtest.h>

@@ -6,6 +6,7 @@
 #include "yx_action_object.h"
 #include "yx_display_list.h"
 #include "yx_interpreter.h"
+#include "yx_limits.h"
 #include "yx_movie_clip.h"
 #include "yx_movieclip_object.h"
 #include "yx_player.h"

@@ -8,6 +8,7 @@
 #include "yx_array_object.h"
 #include "yx_diagnostics.h"
 #include "yx_interpreter.h"
+#include "yx_limits.h"
 #include "yx_movie.h"
 #include "yx_player.h"
 #include "yx_string_object.h"

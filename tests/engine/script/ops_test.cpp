@@ -7,6 +7,7 @@
 #include "yx_array_object.h"
 #include "yx_display_list.h"
 #include "yx_interpreter.h"
+#include "yx_limits.h"
 #include "yx_movie_clip.h"
 #include "yx_player.h"
 

@@ -8,6 +8,7 @@
 #include "yx_action_reader.h"
 #include "yx_diagnostics.h"
 #include "yx_input_stream.h"
+#include "yx_limits.h"
 
 #include <gtest/gtest.h>
 

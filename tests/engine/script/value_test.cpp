@@ -4,6 +4,7 @@
 
 #include "yx_action_object.h"
 #include "yx_interpreter.h"
+#include "yx_limits.h"
 #include "yx_string_object.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,79 @@
+// Bounds that keep a damaged or hostile movie from exhausting memory, the stack or the time of a
+// frame. Each is enforced by one layer (named in each group); what happens past a bound (a
+// refusal, a cut, a warning) is said where it is enforced.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Render: images and tessellation.
+
+// The widest and tallest image: the stride, width * 4, and the height are 16-bit fields.
+constexpr int IMAGE_MAX_WIDTH = 0xffff / 4;
+constexpr int IMAGE_MAX_HEIGHT = 0xffff;
+// Curves are halved at most this many times (4096 edges a curve): curves up to 4096 pixels long,
+// twice the widest render target, are flattened fully; longer ones (off-screen in any frame) get
+// longer edges instead of millions of them.
+constexpr int CURVE_MAX_DEPTH = 12;
+
+// Load: the file container, the dictionary and the timelines.
+
+// Largest uncompressed length a compressed file may claim (256 MiB); larger ones are refused.
+constexpr uint32_t MAX_INFLATED_LENGTH = 256u * 1024 * 1024;
+// Deflate cannot expand data by more than about 1032 to 1; a little margin on top.
+constexpr uint64_t MAX_DEFLATE_RATIO = 1040;
+// Largest number of dictionary slots: ids are 16-bit.
+constexpr int DICTIONARY_MAX_SLOTS = 65536;
+// At most this many place records are copied into frame snapshots for one movie: a few hundred
+// kilobytes of ShowFrame blocks after many placed objects would otherwise ask for gigabytes.
+constexpr int64_t MAX_SNAPSHOT_RECORDS = 2000000;
+
+// Play: the clips of one player.
+
+// Clips that may live at once in one player, and how deep clips may nest (a sprite that places
+// itself would otherwise nest without end).
+constexpr int PLAYER_MAX_CLIPS = 16384;
+constexpr int PLAYER_MAX_CLIP_NESTING = 64;
+
+// Script: decoding action bytes.
+
+// Function definitions nested deeper than this are not decoded: each level is one more
+// recursion of the reader, and a hostile file could otherwise nest thousands deep.
+constexpr int MAX_FUNCTION_NESTING = 64;
+// Bytes of constant-pool strings one movie may copy into decoded ops. Every push of a constant
+// copies its string, so a small block holding one long pool string and many two-byte pushes
+// of it would otherwise ask for gigabytes. Past the budget such pushes leave an End op.
+constexpr int64_t MAX_ACTION_CONSTANT_BYTES = 64 << 20;
+
+// Script: running scripts.
+
+// Iterations one run may take: at most RUN_BUDGET - 1 run.
+constexpr int RUN_BUDGET = 200000;
+// Iterations all the runs of one frame step, or of one action run, may take together (see
+// yx_startFrameBudget); runs that would start after that do not happen. A player's runOpLimit
+// and frameOpLimit, when set, take the place of both.
+constexpr int64_t FRAME_BUDGET = 5LL * RUN_BUDGET;
+// Run loops that may be nested (native code running scripts running native code ...).
+constexpr int MAX_NESTED_RUNS = 32;
+// Contexts that may be open above a run's own: script calls and with bodies. Deeper calls are
+// refused like nested runs. Each level's locals sit in its target's table, so endless recursion
+// made every name lookup walk tens of thousands of entries (seconds a frame).
+constexpr int MAX_CALL_DEPTH = 256;
+// Values one context's stack may hold; pushes beyond it are dropped with a warning.
+constexpr int MAX_STACK = 1 << 20;
+
+// Script: objects and values.
+
+// Links walked along a __proto__ chain before giving up. Scripts can make a chain loop (or make
+// one very long) by writing __proto__; reads, class searches and instance tests then stop here
+// and behave as "not found".
+constexpr int MAX_CHAIN_LINKS = 256;
+// The longest string a script can make (1 MiB): longer results of concatenation are cut.
+constexpr size_t MAX_STRING_LENGTH = size_t(1) << 20;
+// Bytes all live string values may hold together; past it new strings are empty (one warning).
+constexpr size_t MAX_LIVE_STRING_BYTES = size_t(256) << 20;
+// The longest array the class makes or grows: a longer length is refused with a warning.
+constexpr int MAX_ARRAY_LENGTH = 1000000;
+// The longest Key listener list: a script adding listeners in a loop would grow it by up to a
+// million entries a frame, for ever.
+constexpr size_t MAX_KEY_LISTENERS = 65536;
