@@ -1,10 +1,92 @@
-// The scanline rasteriser: per pixel row, each active edge splits the cells it crosses between
-// the fills on its two sides (exact areas in 1/1024-pixel units), spans between neighbouring
-// edges give whole cells to the fill between them, and each touched fill paints its row into
-// the row buffer, which is laid beneath the image.
+// The scanline rasteriser: the fills of a shape's edge layers, one pixel row at a time, with
+// exact-area anti-aliasing in integer arithmetic (positions in render units, 1/1024 pixel).
 //
-// Coverage sums work modulo 2^20 (alpha is bits 12 to 19): a cell that gets a whole pixel from a
-// span and a share from an edge ends up with the share.
+// Cells and coverage. A cell is one pixel of the row being drawn, 1024 x 1024 render units. Each
+// fill of the instance holds one int32 per pixel column (yxFill::coverage): the sum of the areas
+// (in square render units) it was given in that cell, and the range [minX, maxX) it touched. A
+// whole cell is COVERAGE_FULL, 0xfffff; the paint reads alpha = (sum >> 12) & 255. Unlike
+// rasterisers that keep a (cover, area) pair per cell and sum the covers along the row, nothing
+// is accumulated along the row: each edge writes its two fills' shares into the cells it
+// crosses, and each span between two neighbouring edges writes whole cells for its fill.
+//
+// Per edge: x is its x at the top of the current row (its line extended up when it starts inside
+// the row); an edge that goes on leaves its row with x at the next row's top (x + dxdy, dxdy
+// being the advance per row). cover is the height below the row top (negative above it) where
+// the edge meets a column side: set on entering a row (coverStart in its first row, else
+// coverFromX: the side of x's column the edge comes from), it grows by dydx, the y advance per
+// column, from one column side to the next.
+//
+// One row of one layer (rasterizeLayerRow):
+//   1. The next edges of sorted (by y0) that begin above the row bottom join the active list,
+//      unless already over: those ending in this row first, the others by x at the next row.
+//      The list is never re-sorted, so edges that cross inside one layer keep their order.
+//   2. Each active edge splits each cell it crosses between its left and right fill (Row::split:
+//      one side gets its area, held to [0, 0xfffff], the other 0xfffff minus that).
+//   3. Edges ending in this row are retired. Each neighbour pair (e, next) then gives the fill
+//      right of e a whole cell in columns [e.x >> 10, next.x >> 10) within the clip
+//      (yxFill_fillSpan), with the x at the row bottom.
+//   4. Each touched fill (the last touched first) is scaled by the mask row, if any, painted into
+//      the cleared row buffer (where an edge cell's two fills add up) and cleared; the buffer is
+//      laid beneath the image. A chain's later layers do their row first, so front ones hide.
+//
+//              col c          col c+1        col c+2        e runs right and down:
+//   row top  +-----x--------+--------------+--------------+ R (its right fill) is above it,
+//            |   L  \    R  |      R       |      R       | L (its left fill) below it.
+//            |        \     |              |              | c: R gets the triangle between
+//            |          \   |              |              |    x, the column side and cover;
+//            |            \ |              |              | c+1: L gets (1024 - cover) * g / 2,
+//            |             \|<- cover      |              |    g = (x + dxdy) & 1023.
+//            |              |\             |              | R's span starts at c+1, the span
+//   row bot  +--------------+-\------------+--------------+ of the edge left of e (filling L)
+//                             x + dxdy                      ends there. Cell sums:
+//               L: share + 0xfffff,   share,             nothing
+//               R: share,             share + 0xfffff,   0xfffff
+//
+// Why modulo 2^20. 0xfffff is 2^20 - 1, so a whole cell is -1 modulo 2^20, and only bits 0 to 19
+// of a sum reach alpha. Where a span and an edge both give a fill a cell, the sum is share - 1
+// modulo 2^20: the span drops out, so spans need not know which cells the edges split (a span
+// from the column of e.x at the row bottom covers every cell e crossed when e runs left, only
+// its end column when it runs right). The rest a side gets, 0xfffff - a, is likewise -a - 1, so
+// several edges of one fill in one cell add up, modulo one pixel, to the part of the cell between
+// them (a sliver given 0.8 and 0.6 of a pixel reads 0.4). The minus ones are a few 2^-20 of a
+// pixel and can lower alpha by one: a vertical edge at x = 5.25 gives 0xc0000 + 0xfffff =
+// 0x1bffff, read as 0xbffff, alpha 191. Wrapping is safe because the low 20 bits of a sum depend
+// only on the low 20 bits of its terms: every add is formed in 64 bits and cut to 32 (yx_wrap32,
+// never a signed overflow), the paint looks at nothing above bit 19, and the mask scaling first
+// reduces a sum with & 0xfffff. (A negative share would read as almost a whole pixel.)
+//
+// How an edge shares its cells (edgeCoverage; f = x & 1023, col = x >> 10, or x0 >> 10 for an
+// edge starting in the row; "below" is left of an edge running right, right of one running left):
+//   - Vertical (dxdy 0): from the row after its start, the right fill gets (1024 - f) * 1024 of
+//     its column and the left the rest; in its first row nothing (the span from its column gives
+//     the right fill the whole cell).
+//   - Inside one cell (it starts and ends in the row, in one column): the fill below gets the
+//     trapezoid between the segment and the row bottom, |x1 - x0| * (1024 - (y0f + y1f) / 2).
+//     An edge from above ending in its column gives the fill below the part of the cell on that
+//     side of the edge and of the vertical under its end point.
+//   - In one column for the whole row (x + dxdy stays in col): an edge from above gives the left
+//     fill the trapezoid left of it, (f + dxdy / 2) * 1024; one starting in the row gives the
+//     fill below the triangle between it, the row bottom and the vertical through its start.
+//   - Crossing columns (crossing): the first column gives the fill above the edge its triangle
+//     (for an edge starting in the row, the fill below its trapezoid); each column between gives
+//     the fill above the strip (cover + dydx / 2) * 1024; the end column gives the fill below its
+//     triangle up to x at the row bottom or, when the edge ends in the row, the trapezoid under
+//     it between the column side and its end point. Entering the end column below the row
+//     (cover > 1023, by rounding) gives the fill above the whole cell.
+//   - Leaving the clip: a share for a column outside [clipStart, clipEnd) is not stored; it only
+//     stretches the fill's [minX, maxX) to the clip side (yxFill_addCoverage). A run of crossed
+//     columns beyond the clip is passed in one step (cover += n * dydx). Spans are cut to the
+//     clip; rows outside it are never drawn, and an edge that began above the first row drawn
+//     starts from its x at that row's top (yxEdgeLayer_advance).
+//
+// Fill sides, not a winding rule. Nothing here counts crossings (no even-odd, no non-zero): each
+// edge names the fill on each side. fillA and fillB are fixed sides of the stored downward edge:
+// an edge drawn upward takes fillA from the path's fill-0 style and fillB from fill-1, one drawn
+// downward the other way round, and a mirroring matrix exchanges them again. swapSides
+// (yxEdgeLayer_finish) makes the right fill the side that the first edge in sorted order with a
+// fill has set (fillA when both are): the topmost, leftmost edge of a layer has its region on its
+// right, whichever side convention the authoring tool used. The region between two active edges
+// belongs to the right fill of the left one; a null fill (style -1) gets and paints nothing.
 #include "yx_arith.h"
 #include "yx_diagnostics.h"
 #include "yx_edge.h"
