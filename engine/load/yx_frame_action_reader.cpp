@@ -1,6 +1,7 @@
 // DoAction, DoInitAction and FrameLabel: the blocks that attach code or a name to a frame or a
 // sprite. Action code is decoded once, here (yx_action.h).
 #include "yx_action.h"
+#include "yx_action_state.h"
 #include "yx_diagnostics.h"
 #include "yx_frame_labels.h"
 #include "yx_input_stream.h"
@@ -9,7 +10,7 @@
 #include "yx_timeline_readers.h"
 
 void readDoAction(yxMovie *movie, yxInputStream *s, int length) {
-    yxTimeline_addAction(movie->timeline, readAction(s, length));
+    yxTimeline_addAction(movie->timeline, readAction(yx_activeScript(), s, length));
 }
 
 void readDoInitAction(yxMovie *movie, yxInputStream *s, int length) {
@@ -25,7 +26,7 @@ void readDoInitAction(yxMovie *movie, yxInputStream *s, int length) {
         return;
     }
     yxMovie *sprite = static_cast<yxMovie *>(character);
-    sprite->timeline->initActions = readAction(s, int64_t{length} - 2);
+    sprite->timeline->initActions = readAction(yx_activeScript(), s, int64_t{length} - 2);
 }
 
 void readFrameLabel(yxMovie *movie, yxInputStream *s, int) {

@@ -1,5 +1,6 @@
 // PlaceObject, PlaceObject2, RemoveObject and RemoveObject2: the display-list blocks.
 #include "yx_action.h"
+#include "yx_action_state.h"
 #include "yx_input_stream.h"
 #include "yx_movie.h"
 #include "yx_timeline.h"
@@ -36,7 +37,7 @@ void readClipActions(yxInputStream *s, yxPlaceRecord *record) {
         uint32_t flags = readEventFlags(s);
         if (flags == 0) break;
         uint32_t length = yxInputStream_readUInt32(s);
-        yxActionRef block = readAction(s, length);
+        yxActionRef block = readAction(yx_activeScript(), s, length);
         for (int slot = 0; slot < CLIPEVENT_SLOTS; ++slot) {
             if (flags & (1u << slot)) {
                 std::vector<yxActionRef> &list = events->slots[slot];

@@ -3,6 +3,7 @@
 #include "yx_player.h"
 
 #include "yx_action_runtime.h"
+#include "yx_action_state.h"
 #include "yx_block_parser.h"
 #include "yx_diagnostics.h"
 #include "yx_image.h"
@@ -113,6 +114,25 @@ void unloadClips(yxPlayer *player) {
     }
 }
 
+// Everything but the script state, whose values the clips and the movie hold.
+void destroyPlayback(yxPlayer *player) {
+    yxActiveScript activeScript(player->script);
+    for (const yxQueuedAction &entry : player->actionQueue)
+        yxActionObject_release(entry.target);
+    player->actionQueue.clear();
+    for (auto &list : player->clipEventHandlers)
+        list.clear();
+    // Clips go before the movie they were made from, so no drawable outlives its definition;
+    // removed clips that were never unloaded are freed too.
+    player->activeClips.clear();
+    for (yxMovieClip *clip : unloadOrder(player->unloadClips))
+        yxDrawable_destroy(clip);
+    player->unloadClips.clear();
+    if (player->root) yxDrawable_destroy(player->root);
+    yxInputStream_destroy(player->stream);
+    yxUpdateList_free(player->updates);
+}
+
 } // namespace
 
 yxPlayer *yxPlayer_new(FILE *file, yxImage *image) {
@@ -124,14 +144,14 @@ yxPlayer *yxPlayer_new(FILE *file, yxImage *image) {
     auto *player = new yxPlayer{};
     setStage(player, image);
     player->updates = yxUpdateList_new();
-    player->startTime = yx_getTime();
     player->stream = yxInputStream_newFile(file);
     yx_initActionGlobals(player);
     return player;
 }
 
 int yxPlayer_prepare(yxPlayer *player) {
-    yx_useActionGlobals(player); // functions defined in the movie's scripts join this player
+    // Scripts decoded while the movie loads (their functions, their strings) are this player's.
+    yxActiveScript activeScript(player->script);
     if (readMovie(player->stream) != 0) return -1;
     player->backgroundColor = yxInputStream_getBackgroundColor(player->stream);
     player->movie = yxInputStream_getMovie(player->stream);
@@ -143,7 +163,7 @@ int yxPlayer_prepare(yxPlayer *player) {
 }
 
 void yxPlayer_advanceFrame(yxPlayer *player) {
-    yx_useActionGlobals(player);
+    yxActiveScript activeScript(player->script);
     yx_startFrameBudget(player);
     yx_log("\n-- Frame %i --\n", frameCounter);
     frameCounter++;
@@ -163,7 +183,7 @@ void yxPlayer_advanceFrame(yxPlayer *player) {
 
 int yxPlayer_runActions(yxPlayer *player, int unused) {
     (void)unused;
-    yx_useActionGlobals(player);
+    yxActiveScript activeScript(player->script);
     yx_startFrameBudget(player);
     // Blocks queued while the queue runs go to its end and run in this call.
     while (!player->actionQueue.empty()) {
@@ -215,20 +235,7 @@ void yxPlayer_resize(yxPlayer *player, yxImage *image) {
 
 void yxPlayer_destroy(yxPlayer *player) {
     if (!player) return;
-    for (const yxQueuedAction &entry : player->actionQueue)
-        yxActionObject_release(entry.target);
-    player->actionQueue.clear();
-    for (auto &list : player->clipEventHandlers)
-        list.clear();
-    // Clips go before the movie they were made from, so no drawable outlives its definition;
-    // removed clips that were never unloaded are freed too.
-    player->activeClips.clear();
-    for (yxMovieClip *clip : unloadOrder(player->unloadClips))
-        yxDrawable_destroy(clip);
-    player->unloadClips.clear();
-    if (player->root) yxDrawable_destroy(player->root);
-    yxInputStream_destroy(player->stream);
-    yxUpdateList_free(player->updates);
+    destroyPlayback(player);
     // Last: the clips and the movie's scripts hold references to script objects; what is left
     // of the heap afterwards (cycles) is freed here.
     yx_destroyActionGlobals(player);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+struct yxActionState;
 struct yxInputStream;
 
 // SWF action codes used by the reader and the interpreter.
@@ -176,7 +177,10 @@ struct yxAction {
 typedef std::shared_ptr<yxAction> yxActionRef;
 
 // Reads length bytes of action code from the stream (fewer when the block or the data ends
-// first) and decodes them. Always gives a block (possibly without ops).
-yxActionRef readAction(yxInputStream *stream, int64_t length);
+// first) and decodes them. Always gives a block (possibly without ops). The functions the code
+// defines are made in the state (null: they join no heap and have no prototype), which is
+// active while the block is decoded.
+yxActionRef readAction(yxActionState *state, yxInputStream *stream, int64_t length);
 // Decodes the bytes. The stream (may be null) is only told about constant pools.
-yxActionRef decodeAction(yxInputStream *stream, const uint8_t *bytes, int64_t length);
+yxActionRef decodeAction(yxActionState *state, yxInputStream *stream, const uint8_t *bytes,
+                         int64_t length);

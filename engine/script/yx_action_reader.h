@@ -11,7 +11,11 @@
 #include <string>
 #include <vector>
 
+struct yxActionState;
 struct yxInputStream;
+
+// readAction in the form the loader calls it through: data is the player's yxActionState.
+yxActionRef yx_readActionHook(void *state, yxInputStream *stream, int64_t length);
 
 // Function definitions nested deeper than this are not decoded: each level is one more
 // recursion of the reader, and a hostile file could otherwise nest thousands deep.
@@ -45,8 +49,9 @@ struct yxActionReader {
     std::vector<yxRawActionOp> ops;
     // The pool in force; a function body starts with its parent's and may replace its own.
     std::shared_ptr<const std::vector<std::string>> constantPool;
-    bool usesArguments = false; // a pushed string equals "arguments", ignoring case
-    int functionDepth = 0;      // function definitions enclosing this reader
+    bool usesArguments = false;     // a pushed string equals "arguments", ignoring case
+    int functionDepth = 0;          // function definitions enclosing this reader
+    yxActionState *state = nullptr; // where defined functions are made (may be null)
     // The movie's (or the decode's) count of constant bytes copied, and whether the limit
     // was reported.
     int64_t *constantBytes = nullptr;

@@ -11,13 +11,14 @@
 #include <string>
 #include <vector>
 
+struct yxActionState;
 struct yxPlayer;
 
 // Iterations one run may take: at most RUN_BUDGET - 1 run.
 constexpr int RUN_BUDGET = 200000;
 // Iterations all the runs of one frame step, or of one action run, may take together (see
-// yx_startFrameBudget); runs that would start after that do not happen. A player's runOpLimit
-// and frameOpLimit, when set, take the place of both.
+// yx_startFrameBudget); runs that would start after that do not happen. A state's runOpLimit
+// and frameOpLimit (yx_setOpLimits), when set, take the place of both.
 constexpr int64_t FRAME_BUDGET = 5LL * RUN_BUDGET;
 // Run loops that may be nested (native code running scripts running native code ...).
 constexpr int MAX_NESTED_RUNS = 32;
@@ -38,9 +39,10 @@ struct yxLocal {
 struct yxActionContext {
     yxActionContext *parent = nullptr; // the caller, or the context holding this with body
     yxPlayer *player = nullptr;
-    std::vector<yxLocal> locals;              // defined here, in order; live in their home's table
-    std::vector<yxActionValue> stack;         // top at the back
-    yxActionObject *target = nullptr;         // one reference
+    yxActionState *state = nullptr;   // the player's script state, which natives make objects in
+    std::vector<yxLocal> locals;      // defined here, in order; live in their home's table
+    std::vector<yxActionValue> stack; // top at the back
+    yxActionObject *target = nullptr; // one reference
     yxActionObject *superObject = nullptr;    // one reference
     yxActionObject *originalTarget = nullptr; // one reference
     yxActionRef action;                       // the block being run (kept alive while it runs)
