@@ -13,13 +13,17 @@
 // The active state. Values copy and free their strings in their own copy and release
 // operations, which are given no state; the bytes (and the work of a long copy) are charged to
 // the state whose scripts are running on this thread, set by a yxActiveScript guard and
-// restored when the guard ends. Only these paths read it: string bytes counted when a string
-// value is made, copied or freed (yxActionValue's copy, move-assign and release, and every
-// constructor of string values), the work of those copies, and the load layer's calls of
-// readAction (which gives the active state to the reader). The guards stand at each entry from
-// the player: the set-up and tear-down, a frame step, an action run, loading, running a block
-// or a sprite's init actions, each run loop, callMethod, and making and releasing a clip's
-// object. Without an active state strings are counted nowhere.
+// restored when the guard ends. Only these paths read it: the string bytes counted when a
+// string value is made, copied or freed (every constructor of string values, yxActionValue's
+// copy and assignment, its release), the work of those copies, and the load layer's calls of
+// readAction, which give the active state to the reader. The guards stand at each entry from
+// the player: the set-up and tear-down (yx_initActionGlobals, yx_destroyActionGlobals, and
+// the rest of yxPlayer_destroy), loading (yxPlayer_prepare, and each decodeAction given a
+// state), a frame step and an action run (yxPlayer_advanceFrame, yxPlayer_runActions), running
+// a block or a sprite's init actions (yx_runActionBlock, yx_runInitActions, yx_runActions),
+// each run loop (yx_runContext), yxActionObject_callMethod, and releasing a clip's object.
+// Without an active state strings are counted nowhere; a value freed after its player is gone
+// (a host's copy of a result) is counted nowhere either.
 #pragma once
 
 #include "yx_action_object.h"

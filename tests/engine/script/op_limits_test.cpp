@@ -55,8 +55,7 @@ TEST_P(OpLimits, DecideHowManyBlocksOfAFrameRun) {
     const LimitCase &c = GetParam();
     ScriptPlayer p(endlessBlocks());
     ASSERT_TRUE(p.prepared());
-    p.player()->script->runOpLimit = c.runOpLimit;
-    p.player()->script->frameOpLimit = c.frameOpLimit;
+    yx_setOpLimits(p.player(), c.runOpLimit, c.frameOpLimit);
     p.cycle();
     EXPECT_EQ(p.traces(), counting(c.blocksRun));
     EXPECT_EQ(p.warningCount("action terminated after too many ops!"), c.blocksRun);
@@ -84,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(OpLimits, ARunTakesOneIterationLessThanItsLimit) {
     ScriptPlayer p(scriptMovie(1, showFrameBlock()));
     ASSERT_TRUE(p.prepared());
-    p.player()->script->runOpLimit = 100;
+    yx_setOpLimits(p.player(), 100, 0);
     auto block = std::make_shared<yxAction>();
     yxActionOp push;
     push.code = ACTION_PUSHVALUE;

@@ -114,7 +114,11 @@ TEST(ValueOwnership, OnePlayersStringBytesDoNotLimitAnother) {
         const yxActionValue big = yxActionValue_string(std::string(MAX_STRING_LENGTH, 'x'));
         while (yx_liveStringBytes(full.script()) + MAX_STRING_LENGTH + 1 <= MAX_LIVE_STRING_BYTES)
             held.push_back(big);
-        held.push_back(big);
+        // The rest, to the last byte: not one more string fits in this state.
+        const size_t rest = MAX_LIVE_STRING_BYTES - yx_liveStringBytes(full.script());
+        held.push_back(yxActionValue_string(std::string(rest - 1, 'z')));
+        EXPECT_EQ(yx_liveStringBytes(full.script()), MAX_LIVE_STRING_BYTES);
+        held.push_back(yxActionValue_string("a"));
         EXPECT_STREQ(held.back().string, "");
     }
     {
