@@ -236,8 +236,8 @@ void engineProgram(benchmark::State &state, const Program &program) {
         state.SkipWithError("no player");
         return;
     }
-    yxActionRef action =
-        decodeAction(nullptr, program.bytes.data(), static_cast<int64_t>(program.bytes.size()));
+    yxActionRef action = decodeAction(host.player()->script, nullptr, program.bytes.data(),
+                                      static_cast<int64_t>(program.bytes.size()));
     const int perIteration = opsPerIteration(*action);
     if (perIteration <= 0) {
         state.SkipWithError("the program's loop was not found in the decoded code");

@@ -9,6 +9,7 @@
 // through the targets, so with these same allowances.
 #pragma once
 
+#include "yx_action_object.h"
 #include "yx_player.h"
 
 #include <cstdint>
@@ -17,6 +18,5 @@ constexpr int FUZZ_RUN_OP_LIMIT = 1000;
 constexpr int64_t FUZZ_FRAME_OP_LIMIT = 2500;
 
 inline void limitFuzzOps(yxPlayer *player) {
-    player->runOpLimit = FUZZ_RUN_OP_LIMIT;
-    player->frameOpLimit = FUZZ_FRAME_OP_LIMIT;
+    yx_setOpLimits(player, FUZZ_RUN_OP_LIMIT, FUZZ_FRAME_OP_LIMIT);
 }

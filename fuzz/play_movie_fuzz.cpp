@@ -8,6 +8,7 @@
 // a fatal handler that returns is part of what is exercised.
 #include "fuzz_op_limits.h"
 
+#include "yx_action_state.h"
 #include "yx_diagnostics.h"
 #include "yx_engine.h"
 #include "yx_geometry.h"
@@ -72,10 +73,10 @@ void play(yxPlayer *player, yxImage *image, yxImage *resized) {
             image = resized;
         }
         yxPlayer_advanceFrame(player);
-        scriptOps += player->frameOps;
+        scriptOps += player->script->frameOps;
         for (int run = 0; run < MAX_ACTION_RUNS && yxPlayer_runActions(player, 0); ++run) {
         }
-        scriptOps += player->frameOps;
+        scriptOps += player->script->frameOps;
         yxRect *rects = nullptr;
         int count = 0;
         yxPlayer_render(player, &rects, &count);

@@ -111,6 +111,24 @@ void unloadClips(yxPlayer *player) {
     }
 }
 
+// Everything but the script state, whose values the clips and the movie hold.
+void destroyPlayback(yxPlayer *player) {
+    for (const yxQueuedAction &entry : player->actionQueue)
+        player->scripts->releaseObject(entry.target);
+    player->actionQueue.clear();
+    for (auto &list : player->clipEventHandlers)
+        list.clear();
+    // Clips go before the movie they were made from, so no drawable outlives its definition;
+    // removed clips that were never unloaded are freed too.
+    player->activeClips.clear();
+    for (yxMovieClip *clip : unloadOrder(player->unloadClips))
+        yxDrawable_destroy(clip);
+    player->unloadClips.clear();
+    if (player->root) yxDrawable_destroy(player->root);
+    yxInputStream_destroy(player->stream);
+    yxUpdateList_free(player->updates);
+}
+
 } // namespace
 
 yxPlayer *yxPlayer_create(FILE *file, yxImage *image, const yxScriptHost *scripts) {
@@ -123,17 +141,15 @@ yxPlayer *yxPlayer_create(FILE *file, yxImage *image, const yxScriptHost *script
     player->scripts = scripts;
     setStage(player, image);
     player->updates = yxUpdateList_new();
-    player->startTime = yx_getTime();
     player->stream = yxInputStream_newFile(file);
     if (scripts) {
         scripts->createState(player);
-        yxInputStream_setActionDecoder(player->stream, scripts->readAction, player);
+        yxInputStream_setActionDecoder(player->stream, scripts->readAction, player->script);
     }
     return player;
 }
 
 int yxPlayer_prepare(yxPlayer *player) {
-    yx_useActionGlobals(player); // functions defined in the movie's scripts join this player
     if (readMovie(player->stream) != 0) return -1;
     player->backgroundColor = yxInputStream_getBackgroundColor(player->stream);
     player->movie = yxInputStream_getMovie(player->stream);
@@ -145,7 +161,6 @@ int yxPlayer_prepare(yxPlayer *player) {
 }
 
 void yxPlayer_advanceFrame(yxPlayer *player) {
-    yx_useActionGlobals(player);
     if (player->scripts) player->scripts->startFrameBudget(player);
     yx_log("\n-- Frame %i --\n", frameCounter);
     frameCounter++;
@@ -165,7 +180,6 @@ void yxPlayer_advanceFrame(yxPlayer *player) {
 
 int yxPlayer_runActions(yxPlayer *player, int unused) {
     (void)unused;
-    yx_useActionGlobals(player);
     if (player->scripts) player->scripts->startFrameBudget(player);
     // Blocks queued while the queue runs go to its end and run in this call.
     while (!player->actionQueue.empty()) {
@@ -217,20 +231,7 @@ void yxPlayer_resize(yxPlayer *player, yxImage *image) {
 
 void yxPlayer_destroy(yxPlayer *player) {
     if (!player) return;
-    for (const yxQueuedAction &entry : player->actionQueue)
-        player->scripts->releaseObject(entry.target);
-    player->actionQueue.clear();
-    for (auto &list : player->clipEventHandlers)
-        list.clear();
-    // Clips go before the movie they were made from, so no drawable outlives its definition;
-    // removed clips that were never unloaded are freed too.
-    player->activeClips.clear();
-    for (yxMovieClip *clip : unloadOrder(player->unloadClips))
-        yxDrawable_destroy(clip);
-    player->unloadClips.clear();
-    if (player->root) yxDrawable_destroy(player->root);
-    yxInputStream_destroy(player->stream);
-    yxUpdateList_free(player->updates);
+    destroyPlayback(player);
     // Last: the clips and the movie's scripts hold references to script objects; what is left
     // of the heap afterwards (cycles) is freed here.
     if (player->scripts) player->scripts->destroyState(player);

@@ -5,20 +5,19 @@
 // until the queue is empty, render the changed areas. The player keeps no timer of its own.
 #pragma once
 
-#include "yx_action.h"
-#include "yx_action_object.h"
+#include "yx_action_ref.h"
 #include "yx_geometry.h"
 #include "yx_units.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <deque>
-#include <random>
+#include <memory>
 #include <vector>
 
-struct yxActionContext;
-struct yxActionHeap;
+struct yxAction;
 struct yxActionObject;
+struct yxActionState;
 struct yxDrawable;
 struct yxImage;
 struct yxInputStream;
@@ -74,8 +73,7 @@ struct yxPlayer {
     yxDrawable *activeButton = nullptr;
     int mouseIsDown = 0;
     int pointerOver = 0;
-    int32_t startTime = 0; // clock at creation
-    int liveClips = 0;     // movie clips made and not yet destroyed
+    int liveClips = 0; // movie clips made and not yet destroyed
     bool clipLimitReported = false;
     // Clips that advance each frame; a null entry is a hole left by removal, dropped when the
     // list is compacted at the end of the action run.
@@ -84,28 +82,8 @@ struct yxPlayer {
     // Removed clips, unlinked and destroyed after the actions.
     std::vector<yxMovieClip *> unloadClips;
     std::vector<yxClipHandler> clipEventHandlers[CLIPHANDLER_LISTS]; // newest first
-    // Script state (made by yx_initActionGlobals, freed by yx_destroyActionGlobals).
-    yxActionValue registers[256];
-    yxTraceHandler traceHandler = nullptr;
-    void *traceData = nullptr;
-    yxActionContext *currentContext = nullptr;
-    yxActionObject *globalObject = nullptr;
-    yxActionObject *keyObject = nullptr;
-    yxActionHeap *heap = nullptr; // every object made while this player's state is current
-    int runDepth = 0;             // run loops nested inside one another
-    // The player's own generator for random() and Math.random: started from the time by the
-    // global set-up, or with yx_setRandomStart, so one movie's numbers never move another's.
-    std::minstd_rand random;
-    // The op allowances: iterations one run may take (at most runOpLimit - 1 run) and all the
-    // runs of one frame step or action run together. 0 (the default) is the interpreter's
-    // RUN_BUDGET and FRAME_BUDGET; a host that must stay quick per movie sets smaller ones.
-    int runOpLimit = 0;
-    int64_t frameOpLimit = 0;
-    // Run-loop iterations spent since the frame step or the action run began, and whether the
-    // frame's allowance has been reported as used up.
-    int64_t frameOps = 0;
-    bool frameOpsReported = false;
-    bool nestingReported = false; // "script calls nested too deeply" said this frame
+    // The script state, owned (made by yx_initActionGlobals, freed by yx_destroyActionGlobals).
+    yxActionState *script = nullptr;
 };
 
 // A player for the open file drawing into image (not owned; the file must stay open), running

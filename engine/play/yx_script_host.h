@@ -17,7 +17,8 @@ struct yxScriptHost {
     // when it is destroyed (the clips and the movie's scripts hold script objects until then).
     void (*createState)(yxPlayer *player);
     void (*destroyState)(yxPlayer *player);
-    // Decodes the movie's action code while it loads (the stream's hook; data is the player).
+    // Decodes the movie's action code while it loads (the stream's hook; its data is the
+    // player's script state).
     yxActionDecoder readAction;
     // References play holds on script objects: queued targets and registered classes.
     void (*retainObject)(yxActionObject *object);

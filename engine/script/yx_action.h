@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+struct yxActionState;
 struct yxInputStream;
 
 // SWF action codes used by the reader and the interpreter.
@@ -175,10 +176,13 @@ struct yxAction {
 };
 
 // Reads length bytes of action code from the stream (fewer when the block or the data ends
-// first) and decodes them. Always gives a block (possibly without ops).
-yxActionRef readAction(yxInputStream *stream, int64_t length);
-// readAction in the form of loading's decoder hook (yx_action_ref.h); state is the script state
-// the movie's function objects belong to.
+// first) and decodes them. Always gives a block (possibly without ops). The functions the code
+// defines are made in the state (null: they join no heap and have no prototype), which is
+// active while the block is decoded.
+yxActionRef readAction(yxActionState *state, yxInputStream *stream, int64_t length);
+// readAction in the form of loading's decoder hook (yx_action_ref.h): state is the player's
+// yxActionState, in which the movie's functions are made.
 yxActionRef yx_readActionHook(void *state, yxInputStream *stream, int64_t length);
 // Decodes the bytes. The stream (may be null) is only told about constant pools.
-yxActionRef decodeAction(yxInputStream *stream, const uint8_t *bytes, int64_t length);
+yxActionRef decodeAction(yxActionState *state, yxInputStream *stream, const uint8_t *bytes,
+                         int64_t length);

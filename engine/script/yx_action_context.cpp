@@ -3,10 +3,12 @@
 
 #include "yx_diagnostics.h"
 #include "yx_limits.h"
+#include "yx_player.h"
 
 yxActionContext *yxActionContext_new(yxPlayer *player, yxActionObject *target) {
     auto *context = new yxActionContext{};
     context->player = player;
+    context->state = player ? player->script : nullptr;
     context->target = target;
     context->originalTarget = target;
     yxActionObject_retain(target);

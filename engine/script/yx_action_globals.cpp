@@ -2,6 +2,7 @@
 // prototype, the global object with its classes and the Key object; and their tear-down.
 #include "yx_action_object.h"
 
+#include "yx_action_state.h"
 #include "yx_array_object.h"
 #include "yx_diagnostics.h"
 #include "yx_global_classes.h"
@@ -17,13 +18,9 @@
 
 namespace {
 
-// Heaps of the players alive, oldest first; the current one is the last made or the last
-// selected with yx_useActionGlobals.
-std::vector<yxActionHeap *> liveHeaps;
-
 yxActionValue objectConstructor(yxActionObject *, yxActionContext *context, int nargs) {
     yx_dropArguments(context, nargs);
-    return yxActionValue_adoptObject(yxActionObject_new());
+    return yxActionValue_adoptObject(yxActionObject_new(context->state));
 }
 
 yxActionValue notImplemented(yxActionContext *context, int nargs, const char *message) {
@@ -72,19 +69,20 @@ yxClassObject *newPermanentClass() {
 }
 
 // The three objects every chain ends in.
-void makePrototypes(yxActionHeap *heap) {
+void makePrototypes(yxActionState *state) {
+    yxActionHeap *heap = &state->heap;
     yxClassObject *root = newPermanentClass();
-    yxActionObject_init(root, nullptr, nullptr);
+    yxActionObject_init(state, root, nullptr, nullptr);
     root->classGetMemberOp = yxActionObject_genericGet;
     root->classSetMemberOp = yxActionObject_genericSet;
     yxClassObject *marker = newPermanentClass();
-    yxActionObject_init(marker, root, nullptr);
+    yxActionObject_init(state, marker, root, nullptr);
     marker->classLink = marker;
     root->classLink = marker;
     heap->rootPrototype = root;
     heap->classMarker = marker;
 
-    yxClassObject *functions = yxActionObject_newClass();
+    yxClassObject *functions = yxActionObject_newClass(state);
     functions->classGetMemberOp = yx_functionGetMember;
     functions->classSetMemberOp = yx_functionSetMember;
     heap->functionPrototype = functions;
@@ -102,13 +100,13 @@ void addClass(yxActionObject *global, const char *name, yxFunctionObject *constr
     yxActionObject_release(constructor);
 }
 
-void makeGlobals(yxPlayer *player) {
-    yxActionObject *global = yxActionObject_new();
-    yxKeyObject *key = yx_newKeyObject();
+void makeGlobals(yxActionState *state) {
+    yxActionObject *global = yxActionObject_new(state);
+    yxKeyObject *key = yx_newKeyObject(state);
     addGlobal(global, "Key", key);
 
-    yxActionObject *root = yx_rootPrototype();
-    yxFunctionObject *object = yxActionObject_newNativeFunction(objectConstructor, -1);
+    yxActionObject *root = yx_rootPrototype(state);
+    yxFunctionObject *object = yxActionObject_newNativeFunction(state, objectConstructor, -1);
     yxActionObject_setPrototype(object, root);
     yxActionObject_addNative(root, "addProperty", addProperty, 3);
     yxActionObject_addNative(root, "watch", watch, 3);
@@ -116,79 +114,91 @@ void makeGlobals(yxPlayer *player) {
     yxActionObject_addNative(object, "registerClass", registerClass, 2);
     addClass(global, "Object", object);
 
-    yxFunctionObject *function = yxActionObject_newNativeFunction(returnNull, -1);
-    yxActionObject_setPrototype(function, yx_functionPrototype());
+    yxFunctionObject *function = yxActionObject_newNativeFunction(state, returnNull, -1);
+    yxActionObject_setPrototype(function, yx_functionPrototype(state));
     addClass(global, "Function", function);
 
-    yxActionObject *math = yx_newMathObject();
+    yxActionObject *math = yx_newMathObject(state);
     addGlobal(global, "Math", math);
     yxActionObject_release(math);
 
-    yxFunctionObject *array = yx_initArrayClass();
-    yx_addArrayMethods(yx_arrayPrototype());
+    yxFunctionObject *array = yx_initArrayClass(state);
+    yx_addArrayMethods(yx_arrayPrototype(state));
     addClass(global, "Array", array);
-    yxFunctionObject *string = yx_initStringClass();
-    yx_addStringMethods(string, yx_stringPrototype());
+    yxFunctionObject *string = yx_initStringClass(state);
+    yx_addStringMethods(string, yx_stringPrototype(state));
     addClass(global, "String", string);
-    addClass(global, "Color", yx_initColorClass());
+    addClass(global, "Color", yx_initColorClass(state));
 
-    yx_initMovieClipObject();
-    addGlobal(global, "MovieClip", yx_movieClipConstructor());
+    yx_initMovieClipObject(state);
+    addGlobal(global, "MovieClip", yx_movieClipConstructor(state));
 
-    addClass(global, "Date", yx_initDateClass());
+    addClass(global, "Date", yx_initDateClass(state));
 
-    player->globalObject = global;
-    player->keyObject = key;
+    state->globalObject = global;
+    state->keyObject = key;
 }
 
 } // namespace
 
 void yx_initActionGlobals(yxPlayer *player) {
     if (!player) return;
-    if (player->heap) yx_destroyActionGlobals(player);
-    player->startTime = yx_getTime();
-    player->random = std::minstd_rand(static_cast<uint32_t>(std::time(nullptr)));
-    auto *heap = new yxActionHeap;
-    liveHeaps.push_back(heap);
-    yx_setCurrentHeap(heap);
-    player->heap = heap;
-    makePrototypes(heap);
-    makeGlobals(player);
+    auto *state = new yxActionState;
+    if (yxActionState *old = player->script) {
+        // Made again: what the host set stays.
+        state->traceHandler = old->traceHandler;
+        state->traceData = old->traceData;
+        state->runOpLimit = old->runOpLimit;
+        state->frameOpLimit = old->frameOpLimit;
+        yx_destroyActionGlobals(player);
+    }
+    state->player = player;
+    state->heap.state = state;
+    state->startTime = yx_getTime();
+    state->random = std::minstd_rand(static_cast<uint32_t>(std::time(nullptr)));
+    player->script = state;
+    yxActiveScript active(state);
+    makePrototypes(state);
+    makeGlobals(state);
 }
 
 void yx_destroyActionGlobals(yxPlayer *player) {
-    if (!player || !player->heap) return;
-    yxActionHeap *heap = player->heap;
-    for (yxActionValue &r : player->registers)
-        yxActionValue_release(r);
-    // The globals go with everything else left in the heap.
-    player->globalObject = nullptr;
-    player->keyObject = nullptr;
-    yxActionHeap_sweep(heap);
-    std::erase(liveHeaps, heap);
-    if (yx_currentHeap() == heap) yx_setCurrentHeap(liveHeaps.empty() ? nullptr : liveHeaps.back());
-    delete heap;
-    player->heap = nullptr;
-}
-
-void yx_useActionGlobals(yxPlayer *player) {
-    if (player && player->heap) yx_setCurrentHeap(player->heap);
+    if (!player || !player->script) return;
+    yxActionState *state = player->script;
+    {
+        yxActiveScript active(state);
+        for (yxActionValue &r : state->registers)
+            yxActionValue_release(r);
+        // The globals go with everything else left in the heap.
+        state->globalObject = nullptr;
+        state->keyObject = nullptr;
+        yxActionHeap_sweep(&state->heap);
+    }
+    // Values still held elsewhere (a host's copy of a result) count nowhere once it is gone.
+    delete state;
+    player->script = nullptr;
 }
 
 void yx_setTraceHandler(yxPlayer *player, yxTraceHandler handler, void *data) {
-    if (!player) return;
-    player->traceHandler = handler;
-    player->traceData = data;
+    if (!player || !player->script) return;
+    player->script->traceHandler = handler;
+    player->script->traceData = data;
+}
+
+void yx_setOpLimits(yxPlayer *player, int runOpLimit, int64_t frameOpLimit) {
+    if (!player || !player->script) return;
+    player->script->runOpLimit = runOpLimit;
+    player->script->frameOpLimit = frameOpLimit;
 }
 
 int32_t yx_nextRandom(yxPlayer *player) {
     // Scripts run outside a player only in tests; they get a generator of their own.
     static std::minstd_rand unowned(static_cast<uint32_t>(std::time(nullptr)));
-    std::minstd_rand &generator = player ? player->random : unowned;
+    std::minstd_rand &generator = player && player->script ? player->script->random : unowned;
     // minstd_rand gives 1 to 2147483646; one less starts the range at 0 as rand() does.
     return static_cast<int32_t>(generator() - 1);
 }
 
 void yx_setRandomStart(yxPlayer *player, uint32_t start) {
-    if (player) player->random = std::minstd_rand(start);
+    if (player && player->script) player->script->random = std::minstd_rand(start);
 }

@@ -1,38 +1,47 @@
-// Script objects: reference counting and destruction, the heap of the current player, creation,
+// Script objects: reference counting and destruction, the heap of each state, creation,
 // the class operations found along the prototype chain, and the generic member read and write.
 #include "yx_action_object.h"
 
+#include "yx_action_state.h"
 #include "yx_array_object.h"
 #include "yx_diagnostics.h"
 #include "yx_interpreter.h"
 #include "yx_limits.h"
-#include "yx_player.h"
 
 #include <cstring>
 #include <strings.h>
 
 namespace {
 
-yxActionHeap *currentHeap = nullptr;
-
-// Member reads nested through prototypes (each proto's read operation calls the next).
-int memberReadDepth = 0;
-
-// Destruction in progress, and the objects waiting for it.
-bool destroying = false;
-std::vector<yxActionObject *> pendingDestruction;
 // The count of an object being destroyed: negative, so that it is never counted again.
 constexpr int DESTROYING = -2;
 
+// The destruction queue and read depth of objects made without a state (tests, and blocks
+// decoded without one): they reach no state of their own, so this thread keeps theirs.
+struct Unowned {
+    bool destroying = false;
+    std::vector<yxActionObject *> pendingDestruction;
+    int memberReadDepth = 0;
+};
+thread_local Unowned unowned;
+
+// Member reads nested through prototypes (each proto's read operation calls the next), counted
+// in the state of the object read first.
 struct MemberReadScope {
-    MemberReadScope() { memberReadDepth++; }
-    ~MemberReadScope() { memberReadDepth--; }
-    bool tooDeep() const { return memberReadDepth > MAX_CHAIN_LINKS; }
+    int &depth;
+    explicit MemberReadScope(yxActionState *state)
+        : depth(state ? state->memberReadDepth : unowned.memberReadDepth) {
+        depth++;
+    }
+    ~MemberReadScope() { depth--; }
+    MemberReadScope(const MemberReadScope &) = delete;
+    MemberReadScope &operator=(const MemberReadScope &) = delete;
+    bool tooDeep() const { return depth > MAX_CHAIN_LINKS; }
 };
 
-void joinHeap(yxActionObject *object) {
-    yxActionHeap *heap = currentHeap;
-    if (!heap) return;
+void joinHeap(yxActionState *state, yxActionObject *object) {
+    if (!state) return;
+    yxActionHeap *heap = &state->heap;
     object->heap = heap;
     object->heapPrev = nullptr;
     object->heapNext = heap->first;
@@ -110,25 +119,25 @@ void yxActionObject_destroy(yxActionObject *object) {
     if (!object || object->refcount == DESTROYING) return;
     // Marked at once: releases reached while its references go do nothing to it.
     object->refcount = DESTROYING;
-    // Objects whose count drops while another is being destroyed wait in a list instead of
-    // being destroyed inside it: a long chain or list of objects would otherwise nest one
-    // destruction per link on the stack.
-    pendingDestruction.push_back(object);
+    // Objects whose count drops while another of the same state is being destroyed wait in
+    // the state's list instead of being destroyed inside it: a long chain or list of objects
+    // would otherwise nest one destruction per link on the stack.
+    yxActionState *state = yx_stateOf(object);
+    bool &destroying = state ? state->destroying : unowned.destroying;
+    std::vector<yxActionObject *> &pending =
+        state ? state->pendingDestruction : unowned.pendingDestruction;
+    pending.push_back(object);
     if (destroying) return;
     destroying = true;
-    while (!pendingDestruction.empty()) {
-        yxActionObject *o = pendingDestruction.back();
-        pendingDestruction.pop_back();
+    while (!pending.empty()) {
+        yxActionObject *o = pending.back();
+        pending.pop_back();
         leaveHeap(o);
         o->dropReferences();
         delete o;
     }
     destroying = false;
 }
-
-yxActionHeap *yx_currentHeap() { return currentHeap; }
-
-void yx_setCurrentHeap(yxActionHeap *heap) { currentHeap = heap; }
 
 void yxActionHeap_sweep(yxActionHeap *heap) {
     // Every object is marked permanent before any reference is dropped, and every reference is
@@ -144,38 +153,45 @@ void yxActionHeap_sweep(yxActionHeap *heap) {
     }
 }
 
-yxActionObject *yx_rootPrototype() { return currentHeap ? currentHeap->rootPrototype : nullptr; }
-
-yxActionObject *yx_classMarker() { return currentHeap ? currentHeap->classMarker : nullptr; }
-
-yxClassObject *yx_functionPrototype() {
-    return currentHeap ? currentHeap->functionPrototype : nullptr;
+yxActionObject *yx_rootPrototype(const yxActionState *state) {
+    return state ? state->heap.rootPrototype : nullptr;
 }
 
-void yxActionObject_init(yxActionObject *object, yxActionObject *proto, yxActionObject *classLink) {
+yxActionObject *yx_classMarker(const yxActionState *state) {
+    return state ? state->heap.classMarker : nullptr;
+}
+
+yxClassObject *yx_functionPrototype(const yxActionState *state) {
+    return state ? state->heap.functionPrototype : nullptr;
+}
+
+void yxActionObject_init(yxActionState *state, yxActionObject *object, yxActionObject *proto,
+                         yxActionObject *classLink) {
     yxActionObject_retain(proto);
     object->proto = proto;
     object->classLink = classLink;
-    joinHeap(object);
+    joinHeap(state, object);
 }
 
-yxActionObject *yxActionObject_new() {
+yxActionObject *yxActionObject_new(yxActionState *state) {
     auto *object = new yxActionObject;
-    yxActionObject_init(object, yx_rootPrototype(), yx_rootPrototype());
+    yxActionObject *root = yx_rootPrototype(state);
+    yxActionObject_init(state, object, root, root);
     return object;
 }
 
-yxClassObject *yxActionObject_newClass() {
+yxClassObject *yxActionObject_newClass(yxActionState *state) {
     auto *object = new yxClassObject;
     object->kind = OBJECT_CLASS;
     object->refcount = -1;
-    yxActionObject_init(object, yx_rootPrototype(), yx_classMarker());
+    yxActionObject_init(state, object, yx_rootPrototype(state), yx_classMarker(state));
     return object;
 }
 
 void yxActionObject_addNative(yxActionObject *object, const char *name, yxNativeEntry entry,
                               int argCount) {
-    yxFunctionObject *function = yxActionObject_newNativeFunction(entry, argCount);
+    yxFunctionObject *function =
+        yxActionObject_newNativeFunction(yx_stateOf(object), entry, argCount);
     yxPropertyTable_add(&object->properties, name, yxActionValue_adoptObject(function),
                         PROP_READONLY | PROP_PERMANENT | PROP_DONTENUM);
 }
@@ -183,7 +199,7 @@ void yxActionObject_addNative(yxActionObject *object, const char *name, yxNative
 yxActionValue yxActionObject_getMember(yxActionContext *context, yxActionObject *object,
                                        const char *name) {
     if (!object || !name) return yxActionValue_undefined();
-    MemberReadScope scope;
+    MemberReadScope scope(yx_stateOf(object));
     if (scope.tooDeep()) return yxActionValue_undefined();
     if (!object->getMemberOp) object->getMemberOp = findGetOp(object);
     if (!object->getMemberOp) {
@@ -209,8 +225,8 @@ yxActionValue yxActionObject_genericGet(yxActionContext *context, yxActionObject
     if (!object || !name) return yxActionValue_undefined();
     if (isName(name, "__proto__")) return yxActionValue_object(object->proto);
     if (isName(name, "this")) return yxActionValue_object(object);
-    if (context && context->player && isName(name, "_global"))
-        return yxActionValue_object(context->player->globalObject);
+    if (context && context->state && isName(name, "_global"))
+        return yxActionValue_object(context->state->globalObject);
     if (const yxProperty *p = yxPropertyTable_lookup(&object->properties, name);
         p && p->value.type != VALUE_UNDEFINED)
         return p->value;
@@ -224,7 +240,7 @@ void yxActionObject_genericSet(yxActionContext *context, yxActionObject *object,
     if (!object || !name) return;
     if (isName(name, "__proto__")) {
         yxActionObject *old = object->proto;
-        object->proto = yxActionValue_asObject(value);
+        object->proto = yxActionValue_asObject(yx_stateOf(object), value);
         yxActionObject_release(old);
         return;
     }

@@ -7,8 +7,8 @@
 // objects (refcount -1: class descriptors and the prototypes made by the set-up) are never
 // counted or freed by release. Objects that reference each other in a cycle (a function and its
 // prototype's constructor, for instance) are not freed by counting; every object belongs to the
-// heap of the player that was current when it was made, and the heap frees what is left of it
-// when that player is destroyed.
+// heap of the script state it was made for (yx_action_state.h), and the heap frees what is left
+// of it when that state is destroyed. An object made without a state joins no heap.
 #pragma once
 
 #include "yx_action_value.h"
@@ -22,6 +22,7 @@ struct yxAction;
 struct yxActionContext;
 struct yxActionHeap;
 struct yxActionObject;
+struct yxActionState;
 struct yxClassObject;
 struct yxFunctionObject;
 struct yxPlayer;
@@ -73,9 +74,10 @@ struct yxActionObject {
     virtual void dropReferences();
 };
 
-// The objects made while one player's script state is current, and that state's prototypes.
-// Objects are linked newest first; an object leaves the list when it is destroyed.
+// The objects made for one script state, and that state's prototypes. Objects are linked newest
+// first; an object leaves the list when it is destroyed.
 struct yxActionHeap {
+    yxActionState *state = nullptr; // the state the heap is part of
     yxActionObject *first = nullptr;
     int nObjects = 0;
     yxActionObject *rootPrototype = nullptr;
@@ -83,8 +85,8 @@ struct yxActionHeap {
     yxClassObject *functionPrototype = nullptr;
     yxClassObject *arrayPrototype = nullptr;
     yxClassObject *stringPrototype = nullptr;
-    // Other classes keep their prototype and constructor here too, so that each player's
-    // objects find their own player's classes (none holds a reference: the heap owns them).
+    // Other classes keep their prototype and constructor here too, so that each state's
+    // objects find their own state's classes (none holds a reference: the heap owns them).
     yxClassObject *movieClipPrototype = nullptr;
     yxFunctionObject *movieClipConstructor = nullptr;
     yxClassObject *colorPrototype = nullptr;
@@ -119,16 +121,25 @@ void yxActionObject_release(yxActionObject *object);
 // of one nested call per link).
 void yxActionObject_destroy(yxActionObject *object);
 
-// Creation. Every new object joins the current heap.
-yxActionObject *yxActionObject_new();     // plain: proto and classLink the root prototype
-yxClassObject *yxActionObject_newClass(); // permanent descriptor, proto the root prototype
-yxFunctionObject *yxActionObject_newNativeFunction(yxNativeEntry entry, int argCount);
-yxFunctionObject *yxActionObject_newScriptFunction(yxActionRef body, int paramCount,
+// The state whose heap the object is in, or null.
+inline yxActionState *yx_stateOf(const yxActionObject *object) {
+    return object && object->heap ? object->heap->state : nullptr;
+}
+
+// Creation. Every new object joins the heap of the state given (none when it is null, and then
+// its prototype is null too).
+yxActionObject *yxActionObject_new(yxActionState *state);     // plain: proto, classLink the root
+yxClassObject *yxActionObject_newClass(yxActionState *state); // permanent, proto the root
+yxFunctionObject *yxActionObject_newNativeFunction(yxActionState *state, yxNativeEntry entry,
+                                                   int argCount);
+yxFunctionObject *yxActionObject_newScriptFunction(yxActionState *state, yxActionRef body,
+                                                   int paramCount,
                                                    std::vector<std::string> paramNames);
 // Completes an object of another kind made with new (its kind set by the caller): proto (one new
-// reference) and classLink are stored and the object joins the current heap.
-void yxActionObject_init(yxActionObject *object, yxActionObject *proto, yxActionObject *classLink);
-// Adds a native method as property name with flags 7.
+// reference) and classLink are stored and the object joins the state's heap.
+void yxActionObject_init(yxActionState *state, yxActionObject *object, yxActionObject *proto,
+                         yxActionObject *classLink);
+// Adds a native method as property name with flags 7 (the function joins the object's state).
 void yxActionObject_addNative(yxActionObject *object, const char *name, yxNativeEntry entry,
                               int argCount);
 
@@ -144,7 +155,8 @@ yxActionValue yxActionObject_genericGet(yxActionContext *context, yxActionObject
 void yxActionObject_genericSet(yxActionContext *context, yxActionObject *object, const char *name,
                                const yxActionValue &value);
 
-yxActionObject *yxActionObject_prototypeOf(yxFunctionObject *function); // no new reference
+// The function's prototype, made in the function's state on first use (no new reference).
+yxActionObject *yxActionObject_prototypeOf(yxFunctionObject *function);
 void yxActionObject_setPrototype(yxFunctionObject *function, yxActionObject *proto);
 bool yxActionObject_isInstance(const yxActionObject *object, const yxActionObject *classProto);
 // Adds every own entry of from to to (names, values and flags copied; an array's elements
@@ -160,21 +172,14 @@ yxActionRef yxActionObject_scriptBody(const yxActionObject *function);
 yxActionValue yxActionObject_callMethod(yxPlayer *player, yxActionObject *object, const char *name,
                                         int nargs, const yxActionValue *args);
 
-// The objects made by the set-up (process-wide, permanent; replaced by each player's set-up).
-// Null while no player's script state is current.
-yxActionObject *yx_rootPrototype();
-yxActionObject *yx_classMarker();
-yxClassObject *yx_functionPrototype();
+// The objects made by the state's set-up (permanent); null for a null state.
+yxActionObject *yx_rootPrototype(const yxActionState *state);
+yxActionObject *yx_classMarker(const yxActionState *state);
+yxClassObject *yx_functionPrototype(const yxActionState *state);
 
-// The heap new objects join (null: they are not tracked), and the player's script state
-// becoming current again (each player's entry points call it, so objects made while a player
-// runs join that player's heap even when several players exist).
-yxActionHeap *yx_currentHeap();
-void yx_useActionGlobals(yxPlayer *player);
-// The set-up's side of the heap: making one current, and freeing every object left in it
-// (all are marked permanent, then every reference is dropped, then every object freed, so
-// cycles go without any object being touched after it is freed).
-void yx_setCurrentHeap(yxActionHeap *heap);
+// The tear-down's side of the heap: frees every object left in it (all are marked permanent,
+// then every reference is dropped, then every object freed, so cycles go without any object
+// being touched after it is freed).
 void yxActionHeap_sweep(yxActionHeap *heap);
 // The function prototype's member operations ("prototype" of a function object).
 yxActionValue yx_functionGetMember(yxActionContext *context, yxActionObject *object,
@@ -182,11 +187,14 @@ yxActionValue yx_functionGetMember(yxActionContext *context, yxActionObject *obj
 void yx_functionSetMember(yxActionContext *context, yxActionObject *object, const char *name,
                           const yxActionValue &value);
 
-// Per-player set-up and tear-down of the script state: the heap, the prototypes, the global
-// object with its classes and the Key object. Tear-down destroys the globals and then every
-// object still alive in the player's heap.
+// Per-player set-up and tear-down of the script state (player->script): the heap, the
+// prototypes, the global object with its classes and the Key object. Tear-down destroys the
+// globals and then every object still alive in the state's heap, and frees the state.
 void yx_initActionGlobals(yxPlayer *player);
 void yx_destroyActionGlobals(yxPlayer *player);
+// The player's op allowances: iterations one run may take and all the runs of one frame step
+// or action run together (see yxActionState; 0 is the interpreter's own budget).
+void yx_setOpLimits(yxPlayer *player, int runOpLimit, int64_t frameOpLimit);
 // Where ActionTrace sends its texts.
 typedef void (*yxTraceHandler)(const char *text, void *data);
 void yx_setTraceHandler(yxPlayer *player, yxTraceHandler handler, void *data);

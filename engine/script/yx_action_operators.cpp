@@ -8,6 +8,7 @@
 #include "yx_action_operators.h"
 
 #include "yx_action.h"
+#include "yx_interpreter.h"
 
 #include <cmath>
 #include <cstring>
@@ -130,7 +131,8 @@ yxActionValue yxOperator_add2(yxActionContext *c, const yxActionValue &b, const 
     if (a.type == VALUE_UNDEFINED) return b;
     if (b.type == VALUE_UNDEFINED) return a;
     if (!isString(b) && !isString(a)) return yxActionValue_double(number(b) + number(a));
-    return yxActionValue_concat(yxActionValue_toString(c, b), yxActionValue_toString(c, a));
+    return yxActionValue_concat(c ? c->state : nullptr, yxActionValue_toString(c, b),
+                                yxActionValue_toString(c, a));
 }
 
 yxActionValue yxOperator_equals2(yxActionContext *c, const yxActionValue &b,

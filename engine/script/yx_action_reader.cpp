@@ -5,6 +5,7 @@
 #include "yx_action_reader.h"
 
 #include "yx_action_object.h"
+#include "yx_action_state.h"
 #include "yx_diagnostics.h"
 #include "yx_input_stream.h"
 #include "yx_limits.h"
@@ -206,6 +207,7 @@ void readDefineFunction(yxInputStream *stream, yxActionReader *r, int64_t offset
     body.length = bodyLength;
     body.constantPool = r->constantPool;
     body.functionDepth = r->functionDepth + 1;
+    body.state = r->state;
     body.constantBytes = r->constantBytes;
     body.constantLimitReported = r->constantLimitReported;
     readActionOps(stream, &body);
@@ -218,7 +220,7 @@ void readDefineFunction(yxInputStream *stream, yxActionReader *r, int64_t offset
 
     const int paramCount = static_cast<int>(params.size());
     yxFunctionObject *function =
-        yxActionObject_newScriptFunction(code, paramCount, std::move(params));
+        yxActionObject_newScriptFunction(r->state, code, paramCount, std::move(params));
     function->usesArguments = body.usesArguments ? 1 : 0;
 
     // A named function is defined on the target when run; an anonymous one is only pushed.
@@ -313,7 +315,10 @@ void readActionOps(yxInputStream *stream, yxActionReader *reader) {
         readActionOp(stream, reader);
 }
 
-yxActionRef decodeAction(yxInputStream *stream, const uint8_t *bytes, int64_t length) {
+yxActionRef decodeAction(yxActionState *state, yxInputStream *stream, const uint8_t *bytes,
+                         int64_t length) {
+    // The block's strings are counted in the state the functions are made in.
+    yxActiveScript active(state ? state : yx_activeScript());
     // Without a stream the budget of constant bytes is this block's alone.
     int64_t constantBytes = 0;
     bool constantLimitReported = false;
@@ -321,6 +326,7 @@ yxActionRef decodeAction(yxInputStream *stream, const uint8_t *bytes, int64_t le
     reader.bytes = bytes;
     reader.length = bytes && length > 0 ? length : 0;
     reader.constantPool = std::make_shared<const std::vector<std::string>>();
+    reader.state = state;
     reader.constantBytes = stream ? &stream->actionConstantBytes : &constantBytes;
     reader.constantLimitReported =
         stream ? &stream->actionConstantLimitReported : &constantLimitReported;
@@ -329,13 +335,12 @@ yxActionRef decodeAction(yxInputStream *stream, const uint8_t *bytes, int64_t le
     return recodeActions(&reader);
 }
 
-yxActionRef yx_readActionHook(void *state, yxInputStream *stream, int64_t length) {
-    (void)state;
-    return readAction(stream, length);
-}
-
-yxActionRef readAction(yxInputStream *stream, int64_t length) {
+yxActionRef readAction(yxActionState *state, yxInputStream *stream, int64_t length) {
     std::vector<uint8_t> bytes;
     if (stream && length > 0) bytes = yxInputStream_readBlock(stream, length);
-    return decodeAction(stream, bytes.data(), static_cast<int64_t>(bytes.size()));
+    return decodeAction(state, stream, bytes.data(), static_cast<int64_t>(bytes.size()));
+}
+
+yxActionRef yx_readActionHook(void *state, yxInputStream *stream, int64_t length) {
+    return readAction(static_cast<yxActionState *>(state), stream, length);
 }

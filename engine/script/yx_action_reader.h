@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+struct yxActionState;
 struct yxInputStream;
 
 // A file's action code that would read as one of the decoded form's own codes (160..195) is
@@ -36,8 +37,9 @@ struct yxActionReader {
     std::vector<yxRawActionOp> ops;
     // The pool in force; a function body starts with its parent's and may replace its own.
     std::shared_ptr<const std::vector<std::string>> constantPool;
-    bool usesArguments = false; // a pushed string equals "arguments", ignoring case
-    int functionDepth = 0;      // function definitions enclosing this reader
+    bool usesArguments = false;     // a pushed string equals "arguments", ignoring case
+    int functionDepth = 0;          // function definitions enclosing this reader
+    yxActionState *state = nullptr; // where defined functions are made (may be null)
     // The movie's (or the decode's) count of constant bytes copied, and whether the limit
     // was reported.
     int64_t *constantBytes = nullptr;

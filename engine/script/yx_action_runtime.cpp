@@ -2,45 +2,51 @@
 // run through the interpreter.
 #include "yx_action_runtime.h"
 
+#include "yx_action_state.h"
 #include "yx_diagnostics.h"
 #include "yx_interpreter.h"
 #include "yx_movie_clip.h"
 #include "yx_player.h"
 
 void yx_startFrameBudget(yxPlayer *player) {
-    if (!player) return;
-    player->frameOps = 0;
-    player->frameOpsReported = false;
-    player->nestingReported = false;
-    yx_resetCutWarning();
+    yxActionState *state = player ? player->script : nullptr;
+    if (!state) return;
+    state->frameOps = 0;
+    state->frameOpsReported = false;
+    state->nestingReported = false;
+    yx_resetCutWarning(state);
 }
 
 void yx_refuseNestedRun(yxPlayer *player) {
-    if (!player) {
+    yxActionState *state = player ? player->script : nullptr;
+    if (!state) {
         yx_warning("script calls nested too deeply");
         return;
     }
     // Reported once per frame; each refusal is charged to the frame's allowance, so a script
     // that keeps hitting the bound (a toString converting itself) ends with the frame.
-    if (!player->nestingReported) yx_warning("script calls nested too deeply");
-    player->nestingReported = true;
-    player->frameOps += NESTED_RUN_REFUSAL_COST;
+    if (!state->nestingReported) yx_warning("script calls nested too deeply");
+    state->nestingReported = true;
+    state->frameOps += NESTED_RUN_REFUSAL_COST;
 }
 
 void yx_runActionBlock(yxPlayer *player, const yxActionRef &block, yxActionObject *target) {
-    if (!player || !block) return;
+    if (!player || !player->script || !block) return;
+    yxActionState *state = player->script;
+    yxActiveScript active(state);
     // Between queue entries the player has no current context; one that is there belongs to a
     // run this one is nested in, and comes back afterwards.
-    yxActionContext *outer = player->currentContext;
-    player->currentContext = yxActionContext_new(player, target);
-    yxActionContext_setAction(player->currentContext, block);
-    yx_runContext(player, &player->currentContext);
-    yxActionContext_destroy(player->currentContext);
-    player->currentContext = outer;
+    yxActionContext *outer = state->currentContext;
+    state->currentContext = yxActionContext_new(player, target);
+    yxActionContext_setAction(state->currentContext, block);
+    yx_runContext(player, &state->currentContext);
+    yxActionContext_destroy(state->currentContext);
+    state->currentContext = outer;
 }
 
 void yx_runInitActions(yxPlayer *player, const yxActionRef &block) {
     if (!player || !block) return;
+    yxActiveScript active(player->script ? player->script : yx_activeScript());
     yxActionObject *root = player->root ? player->root->object : nullptr;
     yx_runActions(player, {block}, root);
 }

@@ -3,6 +3,7 @@
 #include "yx_action_value.h"
 
 #include "yx_action_object.h"
+#include "yx_action_state.h"
 #include "yx_diagnostics.h"
 #include "yx_interpreter.h"
 #include "yx_limits.h"
@@ -16,38 +17,41 @@
 
 namespace {
 
-// Bytes held by live string values, process-wide. Copies are real copies, so a script pushing
-// one long string again and again (or keeping many long concatenations) could otherwise take
-// all memory within one frame's op budget; past the limit new strings are empty.
-size_t liveStringBytes = 0;
-bool stringLimitReported = false;
+// The state whose scripts run on this thread (yx_action_state.h).
+constinit thread_local yxActionState *activeState = nullptr;
 
-bool reserveStringBytes(size_t n) {
-    if (n > MAX_LIVE_STRING_BYTES - liveStringBytes) {
-        if (!stringLimitReported)
+// Bytes held by the active state's live string values. Copies are real copies, so a script
+// pushing one long string again and again (or keeping many long concatenations) could otherwise
+// take all memory within one frame's op budget; past the limit new strings are empty.
+bool reserveStringBytes(yxActionState *state, size_t n) {
+    if (!state) return true;
+    if (n > MAX_LIVE_STRING_BYTES - state->liveStringBytes) {
+        if (!state->stringLimitReported)
             yx_warning("Script strings hold more than %zu bytes; new strings are empty",
                        MAX_LIVE_STRING_BYTES);
-        stringLimitReported = true;
+        state->stringLimitReported = true;
         return false;
     }
-    liveStringBytes += n;
+    state->liveStringBytes += n;
     return true;
 }
 
 void releaseStringBytes(const char *string) {
+    yxActionState *state = activeState;
+    if (!state) return;
     const size_t n = std::strlen(string) + 1;
-    liveStringBytes = n > liveStringBytes ? 0 : liveStringBytes - n;
-    if (liveStringBytes < MAX_LIVE_STRING_BYTES / 2) stringLimitReported = false;
+    size_t &live = state->liveStringBytes;
+    live = n > live ? 0 : live - n;
+    if (live < MAX_LIVE_STRING_BYTES / 2) state->stringLimitReported = false;
 }
 
-bool cutReported = false;
-
 char *duplicate(const char *text, size_t n) {
-    yx_chargeWork(n / STRING_BYTES_PER_OP);
-    if (!reserveStringBytes(n + 1)) {
+    yxActionState *state = activeState;
+    if (state) state->chargedWork += n / STRING_BYTES_PER_OP;
+    if (!reserveStringBytes(state, n + 1)) {
         text = "";
         n = 0;
-        reserveStringBytes(1);
+        reserveStringBytes(state, 1);
     }
     char *copy = static_cast<char *>(std::malloc(n + 1));
     if (!copy) {
@@ -201,7 +205,7 @@ yxActionValue adoptCounted(char *buffer) {
 yxActionValue yxActionValue_takeBuffer(char *buffer) {
     yxActionValue v;
     v.type = VALUE_STRING;
-    if (buffer && !reserveStringBytes(std::strlen(buffer) + 1)) {
+    if (buffer && !reserveStringBytes(activeState, std::strlen(buffer) + 1)) {
         std::free(buffer);
         buffer = nullptr;
     }
@@ -247,18 +251,41 @@ yxActionValue yxActionValue_copy(const yxActionValue &v) { return yxActionValue(
 
 void yxActionValue_release(yxActionValue &v) { releasePayload(v); }
 
-bool yx_claimCutWarning() {
-    if (cutReported) return false;
-    cutReported = true;
+yxActionState *yx_activeScript() { return activeState; }
+
+yxActiveScript::yxActiveScript(yxActionState *state) : previous_(activeState) {
+    activeState = state;
+}
+
+yxActiveScript::~yxActiveScript() { activeState = previous_; }
+
+void yx_chargeWork(yxActionState *state, size_t ops) {
+    if (state) state->chargedWork += ops;
+}
+
+size_t yx_takeChargedWork(yxActionState *state) {
+    if (!state) return 0;
+    const size_t work = state->chargedWork;
+    state->chargedWork = 0;
+    return work;
+}
+
+bool yx_claimCutWarning(yxActionState *state) {
+    if (!state) return true;
+    if (state->cutReported) return false;
+    state->cutReported = true;
     return true;
 }
 
-void yx_resetCutWarning() { cutReported = false; }
+void yx_resetCutWarning(yxActionState *state) {
+    if (state) state->cutReported = false;
+}
 
-yxActionValue yxActionValue_concat(std::string left, const std::string &right) {
-    yx_chargeWork((left.size() + right.size()) / STRING_BYTES_PER_OP);
+yxActionValue yxActionValue_concat(yxActionState *state, std::string left,
+                                   const std::string &right) {
+    yx_chargeWork(state, (left.size() + right.size()) / STRING_BYTES_PER_OP);
     if (left.size() + right.size() > MAX_STRING_LENGTH) {
-        if (yx_claimCutWarning())
+        if (yx_claimCutWarning(state))
             yx_warning("string of %zu bytes cut to %zu bytes", left.size() + right.size(),
                        MAX_STRING_LENGTH);
         if (left.size() >= MAX_STRING_LENGTH)
@@ -416,12 +443,12 @@ const char *yxActionValue_typeName(int type) {
     }
 }
 
-yxActionObject *yxActionValue_asObject(const yxActionValue &v) {
+yxActionObject *yxActionValue_asObject(yxActionState *state, const yxActionValue &v) {
     if (v.isObjectLike()) {
         yxActionObject_retain(v.object);
         return v.object;
     }
-    if (v.type == VALUE_STRING) return yxString_new(v.string);
+    if (v.type == VALUE_STRING) return yxString_new(state, v.string);
     return nullptr;
 }
 
@@ -443,4 +470,4 @@ yxActionValue yxActionValue_decrement(const yxActionValue &v) {
     return yxActionValue_double(yxActionValue_toNumber(v) - 1.0);
 }
 
-size_t yx_liveStringBytes() { return liveStringBytes; }
+size_t yx_liveStringBytes(const yxActionState *state) { return state ? state->liveStringBytes : 0; }

@@ -10,6 +10,7 @@
 
 struct yxActionContext;
 struct yxActionObject;
+struct yxActionState;
 struct yxDrawable;
 
 enum {
@@ -69,26 +70,24 @@ yxActionValue yxActionValue_textField(yxDrawable *field);
 yxActionValue yxActionValue_copy(const yxActionValue &v);
 void yxActionValue_release(yxActionValue &v);
 
-// Bytes held by live string values now (for tests).
-size_t yx_liveStringBytes();
+// Bytes held by the state's live string values now (0 for a null state; for tests).
+size_t yx_liveStringBytes(const yxActionState *state);
 // Work inside one op that grows with what a script controls (copying long strings, walking long
 // arrays) is charged to the running script as ops: the run loop takes the charge out of its
 // budget, so a loop of cheap-looking ops cannot spend minutes in one frame. A string copy costs
-// one op per STRING_BYTES_PER_OP bytes.
+// one op per STRING_BYTES_PER_OP bytes (charged to the active state). A null state is charged
+// nothing.
 constexpr size_t STRING_BYTES_PER_OP = 128;
-inline size_t yx_chargedWork = 0;
-inline void yx_chargeWork(size_t ops) { yx_chargedWork += ops; }
-inline size_t yx_takeChargedWork() {
-    const size_t work = yx_chargedWork;
-    yx_chargedWork = 0;
-    return work;
-}
-// Warnings about cut strings are said once per frame (a loop may cut thousands); true for the
-// first one since yx_resetCutWarning.
-bool yx_claimCutWarning();
-void yx_resetCutWarning();
-// The string value of left followed by right, cut to MAX_STRING_LENGTH with a warning.
-yxActionValue yxActionValue_concat(std::string left, const std::string &right);
+void yx_chargeWork(yxActionState *state, size_t ops);
+size_t yx_takeChargedWork(yxActionState *state);
+// Warnings about cut strings are said once per frame and state (a loop may cut thousands); true
+// for the first one since yx_resetCutWarning (always, for a null state).
+bool yx_claimCutWarning(yxActionState *state);
+void yx_resetCutWarning(yxActionState *state);
+// The string value of left followed by right, cut to MAX_STRING_LENGTH with a warning; the
+// work is charged to the state.
+yxActionValue yxActionValue_concat(yxActionState *state, std::string left,
+                                   const std::string &right);
 
 // Conversions.
 // strtod over the text in the C locale; NaN when no character could be read.
@@ -104,8 +103,9 @@ std::string yxActionValue_takeString(yxActionContext *context, yxActionValue &v)
 int yxActionValue_toBoolean(const yxActionValue &v);
 const char *yxActionValue_typeName(int type);
 // An object value with a new reference (the caller releases it), or null: object and function
-// values give their object, a string a new String object holding a copy of its text.
-yxActionObject *yxActionValue_asObject(const yxActionValue &v);
+// values give their object, a string a new String object (made in the state) holding a copy
+// of its text.
+yxActionObject *yxActionValue_asObject(yxActionState *state, const yxActionValue &v);
 yxActionObject *yxActionValue_asFunction(const yxActionValue &v);
 yxActionValue yxActionValue_increment(const yxActionValue &v);
 yxActionValue yxActionValue_decrement(const yxActionValue &v);

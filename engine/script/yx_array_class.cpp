@@ -3,6 +3,7 @@
 // only on an Array object: any other `this` gives undefined. Every native removes its arguments.
 #include "yx_array_object.h"
 
+#include "yx_action_state.h"
 #include "yx_diagnostics.h"
 #include "yx_interpreter.h"
 #include "yx_limits.h"
@@ -13,7 +14,7 @@ namespace {
 
 // `this` as an Array object, or null when it is no instance of the class or is not an array.
 yxArrayObject *thisArray(yxActionObject *thisObject) {
-    yxClassObject *proto = yx_arrayPrototype();
+    yxClassObject *proto = yx_arrayPrototype(yx_stateOf(thisObject));
     if (!proto || !yxActionObject_isInstance(thisObject, proto)) return nullptr;
     return yxArray_cast(thisObject);
 }
@@ -65,14 +66,14 @@ yxActionValue toString(yxActionObject *thisObject, yxActionContext *context, int
         std::string part = yxActionValue_toString(context, yxArray_get(array, i));
         if (text.size() + part.size() > MAX_STRING_LENGTH) {
             text.append(part, 0, MAX_STRING_LENGTH - text.size());
-            if (yx_claimCutWarning())
+            if (yx_claimCutWarning(context->state))
                 yx_warning("Array.toString cut to %zu bytes", MAX_STRING_LENGTH);
             break;
         }
         text += part;
     }
     yxActionObject_release(array);
-    yx_chargeWork(static_cast<size_t>(walked));
+    yx_chargeWork(context->state, static_cast<size_t>(walked));
     return yxActionValue_string(text);
 }
 

@@ -2,6 +2,7 @@
 // constructor.
 #include "yx_array_object.h"
 
+#include "yx_action_state.h"
 #include "yx_diagnostics.h"
 #include "yx_interpreter.h"
 #include "yx_limits.h"
@@ -10,11 +11,6 @@
 #include <strings.h>
 
 namespace {
-
-yxClassObject *arrayPrototype() {
-    yxActionHeap *heap = yx_currentHeap();
-    return heap ? heap->arrayPrototype : nullptr;
-}
 
 // A write at most this far past the kept elements still grows the vector (doubling), so
 // elements set in order stay dense; a farther one is stored as an ordinary property.
@@ -56,7 +52,7 @@ void storeElement(yxArrayObject *array, int i, const yxActionValue &value) {
 }
 
 yxActionValue arrayGet(yxActionContext *context, yxActionObject *object, const char *name) {
-    yxClassObject *proto = arrayPrototype();
+    yxClassObject *proto = yx_arrayPrototype(yx_stateOf(object));
     if (proto && !yxActionObject_isInstance(object, proto)) return yxActionValue_undefined();
     if (const yxArrayObject *array = yxArray_cast(object)) {
         if (strcasecmp(name, "length") == 0) return yxActionValue_integer(array->length);
@@ -86,9 +82,9 @@ void arraySet(yxActionContext *context, yxActionObject *object, const char *name
 yxActionValue arrayConstructor(yxActionObject *, yxActionContext *context, int nargs) {
     if (nargs == 1) {
         const int32_t n = yxActionValue_toInteger(yx_pop(context));
-        return yxActionValue_adoptObject(yxArray_new(n));
+        return yxActionValue_adoptObject(yxArray_new(context->state, n));
     }
-    yxArrayObject *array = yxArray_new(0);
+    yxArrayObject *array = yxArray_new(context->state, 0);
     for (int i = 0; i < nargs; i++)
         yxArray_set(array, i, yx_pop(context));
     return yxActionValue_adoptObject(array);
@@ -103,7 +99,7 @@ void yxArrayObject::dropReferences() {
     yxActionObject::dropReferences();
 }
 
-yxArrayObject *yxArray_new(int length) {
+yxArrayObject *yxArray_new(yxActionState *state, int length) {
     auto *array = new yxArrayObject;
     array->kind = OBJECT_ARRAY;
     if (length > MAX_ARRAY_LENGTH) {
@@ -111,8 +107,8 @@ yxArrayObject *yxArray_new(int length) {
         length = 0;
     }
     array->length = length > 0 ? length : 0;
-    yxClassObject *proto = arrayPrototype();
-    yxActionObject_init(array, proto, proto);
+    yxClassObject *proto = yx_arrayPrototype(state);
+    yxActionObject_init(state, array, proto, proto);
     return array;
 }
 
@@ -197,7 +193,7 @@ void yxArray_reverse(yxActionObject *object) {
         if (value.type != VALUE_UNDEFINED)
             present.emplace_back(yxArray_indexOfName(name.c_str()), std::move(value));
     }
-    yx_chargeWork(present.size() + names.size());
+    yx_chargeWork(yx_stateOf(array), present.size() + names.size());
     // Stored lowest new index first, so elements that were dense stay dense.
     std::sort(present.begin(), present.end(),
               [](const auto &a, const auto &b) { return a.first > b.first; });
@@ -228,14 +224,16 @@ std::vector<std::vector<std::string>> yxArray_elementNamesByBucket(const yxActio
     return buckets;
 }
 
-yxFunctionObject *yx_initArrayClass() {
-    yxClassObject *proto = yxActionObject_newClass();
+yxFunctionObject *yx_initArrayClass(yxActionState *state) {
+    yxClassObject *proto = yxActionObject_newClass(state);
     proto->classGetMemberOp = arrayGet;
     proto->classSetMemberOp = arraySet;
-    if (yxActionHeap *heap = yx_currentHeap()) heap->arrayPrototype = proto;
-    yxFunctionObject *constructor = yxActionObject_newNativeFunction(arrayConstructor, -1);
+    if (state) state->heap.arrayPrototype = proto;
+    yxFunctionObject *constructor = yxActionObject_newNativeFunction(state, arrayConstructor, -1);
     yxActionObject_setPrototype(constructor, proto);
     return constructor;
 }
 
-yxClassObject *yx_arrayPrototype() { return arrayPrototype(); }
+yxClassObject *yx_arrayPrototype(const yxActionState *state) {
+    return state ? state->heap.arrayPrototype : nullptr;
+}

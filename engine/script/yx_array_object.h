@@ -20,9 +20,10 @@ struct yxArrayObject : yxActionObject {
     void dropReferences() override;
 };
 
-// A new Array of that length without elements (refcount 1, the Array prototype as classLink
-// and __proto__). A negative length gives 0; one above MAX_ARRAY_LENGTH gives 0 and a warning.
-yxArrayObject *yxArray_new(int length);
+// A new Array of that length without elements in the state (refcount 1, the state's Array
+// prototype as classLink and __proto__). A negative length gives 0; one above MAX_ARRAY_LENGTH
+// gives 0 and a warning.
+yxArrayObject *yxArray_new(yxActionState *state, int length);
 // The object as an array, or null when it is of another kind.
 yxArrayObject *yxArray_cast(yxActionObject *object);
 const yxArrayObject *yxArray_cast(const yxActionObject *object);
@@ -49,10 +50,10 @@ void yxArray_copyElementsAsProperties(yxActionObject *to, const yxActionObject *
 // been stored in index order (for yxActionObject_enumerableNames). Empty for other kinds.
 std::vector<std::vector<std::string>> yxArray_elementNamesByBucket(const yxActionObject *array);
 
-// Installs the Array class (prototype and constructor) in the current script state; returns the
+// Installs the Array class (prototype and constructor) in the script state; returns the
 // constructor with one reference for the caller.
-yxFunctionObject *yx_initArrayClass();
-yxClassObject *yx_arrayPrototype();
+yxFunctionObject *yx_initArrayClass(yxActionState *state);
+yxClassObject *yx_arrayPrototype(const yxActionState *state); // null for a null state
 // Adds the Array methods (push, pop, reverse, toString and the ones without behaviour) to the
 // prototype made by yx_initArrayClass (yx_array_class.cpp).
 void yx_addArrayMethods(yxClassObject *prototype);

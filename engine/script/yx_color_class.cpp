@@ -3,6 +3,7 @@
 // "ab", as percentages of the 8.8 fixed-point multipliers (256 = 100) and of the offsets.
 #include "yx_global_classes.h"
 
+#include "yx_action_state.h"
 #include "yx_drawable.h"
 #include "yx_interpreter.h"
 #include "yx_movie_clip.h"
@@ -23,13 +24,8 @@ int16_t *termOf(yxCXform &cx, int i) {
 // The term as it is stored: the low 16 bits of the value, signed.
 int16_t toTerm(int64_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v & 0xffff)); }
 
-yxClassObject *colorPrototype() {
-    yxActionHeap *heap = yx_currentHeap();
-    return heap ? heap->colorPrototype : nullptr;
-}
-
 bool isColor(const yxActionObject *object) {
-    const yxClassObject *proto = colorPrototype();
+    const yxClassObject *proto = yx_colorPrototype(yx_stateOf(object));
     return object && proto && yxActionObject_isInstance(object, proto);
 }
 
@@ -46,14 +42,14 @@ yxActionValue colorConstructor(yxActionObject *, yxActionContext *context, int) 
         const std::string name = yxActionValue_toString(nullptr, target);
         target = yxActionObject_getMember(context, context->target, name.c_str());
     }
-    yxClassObject *clipProto = yx_movieClipPrototype();
+    yxClassObject *clipProto = yx_movieClipPrototype(context->state);
     if (target.type != VALUE_OBJECT || !clipProto ||
         !yxActionObject_isInstance(target.object, clipProto))
         return yxActionValue_null();
     auto *color = new yxColorObject;
     color->kind = OBJECT_COLOR;
-    yxClassObject *proto = colorPrototype();
-    yxActionObject_init(color, proto, proto);
+    yxClassObject *proto = yx_colorPrototype(context->state);
+    yxActionObject_init(context->state, color, proto, proto);
     yxActionObject_retain(target.object);
     color->target = target.object;
     return yxActionValue_adoptObject(color);
@@ -88,12 +84,12 @@ yxActionValue setRGB(yxActionObject *thisObject, yxActionContext *context, int) 
 }
 
 // Each term x 100 / 256, truncated toward zero.
-yxActionValue getTransform(yxActionObject *thisObject, yxActionContext *, int) {
+yxActionValue getTransform(yxActionObject *thisObject, yxActionContext *context, int) {
     if (!isColor(thisObject)) return yxActionValue_undefined();
     const yxMovieClip *clip = clipOf(thisObject);
     if (!clip) return yxActionValue_undefined();
     yxCXform cx = yxDrawable_getCXform(clip);
-    yxActionObject *result = yxActionObject_new();
+    yxActionObject *result = yxActionObject_new(context->state);
     for (int i = 0; i < 8; i++)
         yxPropertyTable_set(&result->properties, TERM_NAMES[i],
                             yxActionValue_integer(*termOf(cx, i) * 100 / 256));
@@ -125,16 +121,18 @@ void yxColorObject::dropReferences() {
     yxActionObject::dropReferences();
 }
 
-yxFunctionObject *yx_initColorClass() {
-    yxClassObject *proto = yxActionObject_newClass();
-    if (yxActionHeap *heap = yx_currentHeap()) heap->colorPrototype = proto;
+yxFunctionObject *yx_initColorClass(yxActionState *state) {
+    yxClassObject *proto = yxActionObject_newClass(state);
+    if (state) state->heap.colorPrototype = proto;
     yxActionObject_addNative(proto, "getRGB", getRGB, 0);
     yxActionObject_addNative(proto, "setRGB", setRGB, 1);
     yxActionObject_addNative(proto, "getTransform", getTransform, 0);
     yxActionObject_addNative(proto, "setTransform", setTransform, 1);
-    yxFunctionObject *constructor = yxActionObject_newNativeFunction(colorConstructor, 1);
+    yxFunctionObject *constructor = yxActionObject_newNativeFunction(state, colorConstructor, 1);
     yxActionObject_setPrototype(constructor, proto);
     return constructor;
 }
 
-yxClassObject *yx_colorPrototype() { return colorPrototype(); }
+yxClassObject *yx_colorPrototype(const yxActionState *state) {
+    return state ? state->heap.colorPrototype : nullptr;
+}

@@ -2,6 +2,7 @@
 // object (not linked to the Date prototype); the prototype's methods do nothing and give null.
 #include "yx_global_classes.h"
 
+#include "yx_action_state.h"
 #include "yx_interpreter.h"
 
 namespace {
@@ -9,7 +10,7 @@ namespace {
 yxActionValue dateConstructor(yxActionObject *, yxActionContext *context, int nargs) {
     for (int i = 0; i < nargs; i++)
         yx_pop(context);
-    return yxActionValue_adoptObject(yxActionObject_new());
+    return yxActionValue_adoptObject(yxActionObject_new(context->state));
 }
 
 yxActionValue inert(yxActionObject *, yxActionContext *, int) { return yxActionValue_null(); }
@@ -56,11 +57,11 @@ const char *const METHODS[] = {
 
 } // namespace
 
-yxFunctionObject *yx_initDateClass() {
-    yxClassObject *proto = yxActionObject_newClass();
+yxFunctionObject *yx_initDateClass(yxActionState *state) {
+    yxClassObject *proto = yxActionObject_newClass(state);
     for (const char *name : METHODS)
         yxActionObject_addNative(proto, name, inert, 0);
-    yxFunctionObject *constructor = yxActionObject_newNativeFunction(dateConstructor, -1);
+    yxFunctionObject *constructor = yxActionObject_newNativeFunction(state, dateConstructor, -1);
     yxActionObject_setPrototype(constructor, proto);
     return constructor;
 }

@@ -3,6 +3,7 @@
 #include "yx_action_object.h"
 
 #include "yx_action_runtime.h"
+#include "yx_action_state.h"
 #include "yx_diagnostics.h"
 #include "yx_interpreter.h"
 #include "yx_limits.h"
@@ -12,18 +13,16 @@
 
 namespace {
 
-int callMethodDepth = 0; // calls of yxActionObject_callMethod in progress
-
 yxFunctionObject *asFunction(yxActionObject *object) {
     return object && object->kind == OBJECT_FUNCTION ? static_cast<yxFunctionObject *>(object)
                                                      : nullptr;
 }
 
-yxFunctionObject *newFunction() {
+yxFunctionObject *newFunction(yxActionState *state) {
     auto *function = new yxFunctionObject;
     function->kind = OBJECT_FUNCTION;
-    yxActionObject *proto = yx_functionPrototype();
-    yxActionObject_init(function, proto, proto);
+    yxActionObject *proto = yx_functionPrototype(state);
+    yxActionObject_init(state, function, proto, proto);
     return function;
 }
 
@@ -39,17 +38,19 @@ void yxFunctionObject::dropReferences() {
     yxActionObject::dropReferences();
 }
 
-yxFunctionObject *yxActionObject_newNativeFunction(yxNativeEntry entry, int argCount) {
-    yxFunctionObject *function = newFunction();
+yxFunctionObject *yxActionObject_newNativeFunction(yxActionState *state, yxNativeEntry entry,
+                                                   int argCount) {
+    yxFunctionObject *function = newFunction(state);
     function->functionKind = FUNCTION_NATIVE;
     function->native = entry;
     function->argCount = argCount;
     return function;
 }
 
-yxFunctionObject *yxActionObject_newScriptFunction(yxActionRef body, int paramCount,
+yxFunctionObject *yxActionObject_newScriptFunction(yxActionState *state, yxActionRef body,
+                                                   int paramCount,
                                                    std::vector<std::string> paramNames) {
-    yxFunctionObject *function = newFunction();
+    yxFunctionObject *function = newFunction(state);
     function->functionKind = FUNCTION_SCRIPT;
     function->body = std::move(body);
     function->argCount = paramCount;
@@ -60,7 +61,7 @@ yxFunctionObject *yxActionObject_newScriptFunction(yxActionRef body, int paramCo
 yxActionObject *yxActionObject_prototypeOf(yxFunctionObject *function) {
     if (!function) return nullptr;
     if (!function->prototype) {
-        yxActionObject *proto = yxActionObject_new();
+        yxActionObject *proto = yxActionObject_new(yx_stateOf(function));
         yxPropertyTable_add(&proto->properties, "constructor", yxActionValue_function(function),
                             PROP_READONLY | PROP_DONTENUM);
         function->prototype = proto;
@@ -92,7 +93,7 @@ void yx_functionSetMember(yxActionContext *context, yxActionObject *object, cons
                           const yxActionValue &value) {
     if (yxFunctionObject *function = asFunction(object);
         function && strcasecmp(name, "prototype") == 0) {
-        yxActionObject *proto = yxActionValue_asObject(value);
+        yxActionObject *proto = yxActionValue_asObject(yx_stateOf(function), value);
         yxActionObject_setPrototype(function, proto);
         yxActionObject_release(proto);
         return;
@@ -115,18 +116,23 @@ yxActionRef yxActionObject_scriptBody(const yxActionObject *function) {
 
 yxActionValue yxActionObject_callMethod(yxPlayer *player, yxActionObject *object, const char *name,
                                         int nargs, const yxActionValue *args) {
-    if (!player || !object || !name) return yxActionValue_null();
+    if (!player || !player->script || !object || !name) return yxActionValue_null();
     if (nargs < 0 || !args) nargs = 0;
+    yxActionState *state = player->script;
     // Natives calling methods that call natives (a toString converting what it holds) do not
     // pass through a run loop, so they are bounded here.
-    if (callMethodDepth >= MAX_NESTED_RUNS) {
+    if (state->callMethodDepth >= MAX_NESTED_RUNS) {
         yx_refuseNestedRun(player);
         return yxActionValue_null();
     }
     struct Depth {
-        Depth() { callMethodDepth++; }
-        ~Depth() { callMethodDepth--; }
-    } depth;
+        int &depth;
+        explicit Depth(int &d) : depth(d) { depth++; }
+        ~Depth() { depth--; }
+        Depth(const Depth &) = delete;
+        Depth &operator=(const Depth &) = delete;
+    } depth(state->callMethodDepth);
+    yxActiveScript active(state);
     yxActionContext *context = yxActionContext_new(player, object);
     yxActionValue member = yxActionObject_getMember(context, object, name);
     yxActionValue result;

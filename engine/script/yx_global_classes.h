@@ -1,5 +1,5 @@
 // The Math object, the Date and Color classes and the Key object, made by the global set-up of
-// each player (yx_action_globals.cpp) in the current script state.
+// each player (yx_action_globals.cpp) in its script state.
 #pragma once
 
 #include "yx_action_object.h"
@@ -8,11 +8,11 @@
 
 // Math: a plain object with the number functions (flags 7) and constants (flags 0). The caller
 // owns the one reference it starts with.
-yxActionObject *yx_newMathObject();
+yxActionObject *yx_newMathObject(yxActionState *state);
 
 // Date: the constructor (a plain object per call) whose prototype carries the date methods,
 // which do nothing and give null. The constructor comes with one reference for the caller.
-yxFunctionObject *yx_initDateClass();
+yxFunctionObject *yx_initDateClass(yxActionState *state);
 
 // A Color object: the MovieClip object whose clip it colours.
 struct yxColorObject : yxActionObject {
@@ -21,8 +21,8 @@ struct yxColorObject : yxActionObject {
 };
 
 // Color: the constructor, with one reference for the caller; the prototype is kept by the heap.
-yxFunctionObject *yx_initColorClass();
-yxClassObject *yx_colorPrototype();
+yxFunctionObject *yx_initColorClass(yxActionState *state);
+yxClassObject *yx_colorPrototype(const yxActionState *state); // null for a null state
 
 // The Key object: the key-code constants, the key queries and the listener list.
 struct yxKeyObject : yxActionObject {
@@ -32,4 +32,4 @@ struct yxKeyObject : yxActionObject {
 };
 
 // A new Key object (one reference for the caller).
-yxKeyObject *yx_newKeyObject();
+yxKeyObject *yx_newKeyObject(yxActionState *state);

@@ -2,6 +2,7 @@
 #include "yx_interpreter.h"
 
 #include "yx_action_runtime.h"
+#include "yx_action_state.h"
 #include "yx_array_object.h"
 #include "yx_diagnostics.h"
 #include "yx_limits.h"
@@ -81,7 +82,7 @@ void callScript(yxFunctionObject *fn, yxActionObject *thisObj, yxActionContext *
     *current = callee;
 
     yxActionObject *arguments = nullptr;
-    if (fn->usesArguments) arguments = yxArray_new(nargs);
+    if (fn->usesArguments) arguments = yxArray_new(callee->state, nargs);
     const int named = std::min<int>(fn->argCount, static_cast<int>(fn->parameterNames.size()));
     for (int i = 0; i < nargs; i++) {
         yxActionValue arg = yx_pop(caller);
@@ -127,25 +128,27 @@ void leaveContext(yxActionContext **current, bool implicit) {
 
 yxActionValue yx_runContext(yxPlayer *player, yxActionContext **current) {
     if (!current || !*current) return yxActionValue_null();
-    if (player && player->runDepth >= MAX_NESTED_RUNS) {
+    yxActionState *state = player ? player->script : nullptr;
+    if (state && state->runDepth >= MAX_NESTED_RUNS) {
         yx_refuseNestedRun(player);
         unwind(current);
         return yxActionValue_null();
     }
     const int64_t frameLimit =
-        player && player->frameOpLimit > 0 ? player->frameOpLimit : FRAME_BUDGET;
-    if (player && player->frameOps >= frameLimit) {
-        if (!player->frameOpsReported)
+        state && state->frameOpLimit > 0 ? state->frameOpLimit : FRAME_BUDGET;
+    if (state && state->frameOps >= frameLimit) {
+        if (!state->frameOpsReported)
             yx_warning("actions skipped after too many ops in one frame!");
-        player->frameOpsReported = true;
+        state->frameOpsReported = true;
         unwind(current);
         return yxActionValue_null();
     }
+    yxActiveScript active(state ? state : yx_activeScript());
     // Work charged outside any script (strings copied while a movie loads) is not this run's.
-    if (player && player->runDepth == 0) yx_takeChargedWork();
-    if (player) player->runDepth++;
+    if (state && state->runDepth == 0) yx_takeChargedWork(state);
+    if (state) state->runDepth++;
 
-    const int runLimit = player && player->runOpLimit > 0 ? player->runOpLimit : RUN_BUDGET;
+    const int runLimit = state && state->runOpLimit > 0 ? state->runOpLimit : RUN_BUDGET;
     int budget = runLimit;
     bool exhausted = false;
     // Holds the block of the op being run: a return may destroy the last context that held it.
@@ -173,22 +176,23 @@ yxActionValue yx_runContext(yxPlayer *player, yxActionContext **current) {
         }
         yx_dispatchAction(player, current, op);
         // Work the op did beyond its own step (long strings, long arrays) counts as ops.
-        if (yx_chargedWork)
-            budget -= static_cast<int>(std::min<size_t>(yx_takeChargedWork(), budget));
+        if (state && state->chargedWork)
+            budget -= static_cast<int>(std::min<size_t>(yx_takeChargedWork(state), budget));
     }
 
     yxActionValue result;
     if (!exhausted && *current && !(*current)->stack.empty()) result = yx_pop(*current);
     unwind(current);
-    if (player) {
-        player->runDepth--;
-        player->frameOps += runLimit - budget;
+    if (state) {
+        state->runDepth--;
+        state->frameOps += runLimit - budget;
     }
     return result;
 }
 
 void yx_runActions(yxPlayer *player, const std::vector<yxActionRef> &chain,
                    yxActionObject *target) {
+    yxActiveScript active(player && player->script ? player->script : yx_activeScript());
     yxActionContext *context = yxActionContext_new(player, target);
     for (const yxActionRef &block : chain) {
         if (!block) continue;
@@ -235,7 +239,7 @@ void yx_enterWith(yxActionContext **current, const yxActionValue &value, int n) 
         yx_refuseNestedRun(context->player);
         return; // the body is skipped
     }
-    yxActionObject *object = yxActionValue_asObject(value);
+    yxActionObject *object = yxActionValue_asObject(context->state, value);
     if (!object) return;
     yxActionContext *body = yxActionContext_new(context->player, object);
     body->depth = context->depth + 1;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+struct yxActionState;
 struct yxPlayer;
 
 // A local variable: an entry added to the property table of the object that was the target when
@@ -23,9 +24,10 @@ struct yxLocal {
 struct yxActionContext {
     yxActionContext *parent = nullptr; // the caller, or the context holding this with body
     yxPlayer *player = nullptr;
-    std::vector<yxLocal> locals;              // defined here, in order; live in their home's table
-    std::vector<yxActionValue> stack;         // top at the back
-    yxActionObject *target = nullptr;         // one reference
+    yxActionState *state = nullptr;   // the player's script state, which natives make objects in
+    std::vector<yxLocal> locals;      // defined here, in order; live in their home's table
+    std::vector<yxActionValue> stack; // top at the back
+    yxActionObject *target = nullptr; // one reference
     yxActionObject *superObject = nullptr;    // one reference
     yxActionObject *originalTarget = nullptr; // one reference
     yxActionRef action;                       // the block being run (kept alive while it runs)

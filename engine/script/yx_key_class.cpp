@@ -4,9 +4,9 @@
 
 #include "yx_diagnostics.h"
 
+#include "yx_action_state.h"
 #include "yx_interpreter.h"
 #include "yx_limits.h"
-#include "yx_player.h"
 
 #include <algorithm>
 
@@ -28,8 +28,8 @@ yxActionValue isDown(yxActionObject *, yxActionContext *context, int) {
 // The list the listener methods work on: the player's Key object (so a copy of the method on
 // another object still reaches it), else this when it is a Key object.
 yxKeyObject *keyOf(yxActionObject *thisObject, yxActionContext *context) {
-    if (context && context->player)
-        if (auto *key = dynamic_cast<yxKeyObject *>(context->player->keyObject)) return key;
+    if (context && context->state)
+        if (auto *key = dynamic_cast<yxKeyObject *>(context->state->keyObject)) return key;
     return dynamic_cast<yxKeyObject *>(thisObject);
 }
 
@@ -71,11 +71,11 @@ void yxKeyObject::dropReferences() {
     yxActionObject::dropReferences();
 }
 
-yxKeyObject *yx_newKeyObject() {
+yxKeyObject *yx_newKeyObject(yxActionState *state) {
     auto *key = new yxKeyObject;
     key->kind = OBJECT_PLAIN;
-    yxActionObject *root = yx_rootPrototype();
-    yxActionObject_init(key, root, root);
+    yxActionObject *root = yx_rootPrototype(state);
+    yxActionObject_init(state, key, root, root);
     yxActionObject_addNative(key, "getAscii", getCode, 1);
     yxActionObject_addNative(key, "getCode", getCode, 1);
     yxActionObject_addNative(key, "isDown", isDown, 1);

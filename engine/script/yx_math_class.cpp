@@ -65,8 +65,8 @@ void addConstant(yxActionObject *math, const char *name, double value) {
 
 } // namespace
 
-yxActionObject *yx_newMathObject() {
-    yxActionObject *math = yxActionObject_new();
+yxActionObject *yx_newMathObject(yxActionState *state) {
+    yxActionObject *math = yxActionObject_new(state);
     const struct {
         const char *name;
         yxNativeEntry entry;

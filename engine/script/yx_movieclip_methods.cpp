@@ -5,6 +5,7 @@
 #include "yx_movieclip_object.h"
 
 #include "yx_action_runtime.h"
+#include "yx_action_state.h"
 #include "yx_diagnostics.h"
 #include "yx_drawable.h"
 #include "yx_interpreter.h"
@@ -20,20 +21,17 @@
 
 namespace {
 
-// attachMovie calls running their class constructors, one inside another.
-int constructorDepth = 0;
-
 bool isMovieClip(const yxActionObject *object) {
-    return yxActionObject_isInstance(object, yx_movieClipPrototype());
+    return yxActionObject_isInstance(object, yx_movieClipPrototype(yx_stateOf(object)));
 }
 
 yxPlayer *playerOf(yxActionContext *context) { return context ? context->player : nullptr; }
 
-yxActionValue getBounds(yxActionObject *thisObject, yxActionContext *, int) {
+yxActionValue getBounds(yxActionObject *thisObject, yxActionContext *context, int) {
     if (!isMovieClip(thisObject)) return yxActionValue_undefined();
     const yxMovieClip *clip = yxMovieClipObject_getClip(thisObject);
     if (!clip || yxRect_isEmpty(clip->bounds)) return yxActionValue_null();
-    yxActionObject *box = yxActionObject_new();
+    yxActionObject *box = yxActionObject_new(context->state);
     const struct {
         const char *name;
         int32_t units;
@@ -52,15 +50,21 @@ yxActionValue getBounds(yxActionObject *thisObject, yxActionContext *, int) {
 // The registered class's constructor on the new clip's object, in a fresh top-level context
 // run to completion. The nested run is bounded like every other (and so is this call when the
 // class is native and does not go through a run loop).
+// attachMovie calls running their class constructors, one inside another, are counted in the
+// player's script state.
 void constructAttached(yxPlayer *player, yxFunctionObject *fn, yxActionObject *object) {
+    int &constructorDepth = player->script->constructorDepth;
     if (constructorDepth >= MAX_NESTED_RUNS) {
         yx_refuseNestedRun(player);
         return;
     }
     struct Depth {
-        Depth() { constructorDepth++; }
-        ~Depth() { constructorDepth--; }
-    } depth;
+        int &depth;
+        explicit Depth(int &d) : depth(d) { depth++; }
+        ~Depth() { depth--; }
+        Depth(const Depth &) = delete;
+        Depth &operator=(const Depth &) = delete;
+    } depth(constructorDepth);
     yxActionContext *context = yxActionContext_new(player, object);
     yxActionContext *current = context;
     yx_callFunction(fn, object, &current, nullptr, 0, 1);
@@ -87,7 +91,8 @@ yxActionValue attachMovie(yxActionObject *thisObject, yxActionContext *context, 
     if (!isMovieClip(thisObject)) return yxActionValue_null();
     yxMovieClip *clip = yxMovieClipObject_getClip(thisObject);
     yxPlayer *player = playerOf(context);
-    if (!clip || !player || !player->root || !player->root->movie) return yxActionValue_null();
+    if (!clip || !player || !player->script || !player->root || !player->root->movie)
+        return yxActionValue_null();
     const std::string symbol = yxActionValue_takeString(context, id);
     const std::string instanceName = yxActionValue_takeString(context, name);
     yxCharacter *character = nullptr;

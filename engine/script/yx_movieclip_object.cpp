@@ -5,6 +5,7 @@
 #include "yx_movieclip_object.h"
 
 #include "yx_action_runtime.h"
+#include "yx_action_state.h"
 #include "yx_diagnostics.h"
 #include "yx_interpreter.h"
 #include "yx_movie.h"
@@ -22,11 +23,6 @@
 namespace {
 
 constexpr double PI = 3.14159265358979323846;
-
-yxClassObject *prototype() {
-    yxActionHeap *heap = yx_currentHeap();
-    return heap ? heap->movieClipPrototype : nullptr;
-}
 
 yxMovieClipObject *clipObject(yxActionObject *object) {
     return object && object->kind == OBJECT_MOVIECLIP ? static_cast<yxMovieClipObject *>(object)
@@ -123,7 +119,7 @@ void clipSetMember(yxActionContext *context, yxActionObject *object, const char 
 
 // The methods. Each pops its own arguments first, whatever this is.
 bool isMovieClip(const yxActionObject *object) {
-    return yxActionObject_isInstance(object, prototype());
+    return yxActionObject_isInstance(object, yx_movieClipPrototype(yx_stateOf(object)));
 }
 
 yxMovieClip *clipOf(yxActionObject *object) { return yxMovieClipObject_getClip(object); }
@@ -196,9 +192,8 @@ yxActionValue constructor(yxActionObject *, yxActionContext *context, int) {
 // The methods kept in yx_movieclip_methods.cpp (bounds, hit tests, attaching, dragging ...).
 void yx_addMovieClipMethods(yxClassObject *proto);
 
-void yx_initMovieClipObject() {
-    yxActionHeap *heap = yx_currentHeap();
-    yxClassObject *proto = yxActionObject_newClass();
+void yx_initMovieClipObject(yxActionState *state) {
+    yxClassObject *proto = yxActionObject_newClass(state);
     proto->classGetMemberOp = clipGetMember;
     proto->classSetMemberOp = clipSetMember;
     static const struct {
@@ -220,27 +215,28 @@ void yx_initMovieClipObject() {
     for (const auto &m : METHODS)
         yxActionObject_addNative(proto, m.name, m.entry, m.argCount);
     yx_addMovieClipMethods(proto);
-    yxFunctionObject *ctor = yxActionObject_newNativeFunction(constructor, 0);
+    yxFunctionObject *ctor = yxActionObject_newNativeFunction(state, constructor, 0);
     yxActionObject_setPrototype(ctor, proto);
-    if (heap) {
-        heap->movieClipPrototype = proto;
-        heap->movieClipConstructor = ctor;
+    if (state) {
+        state->heap.movieClipPrototype = proto;
+        state->heap.movieClipConstructor = ctor;
     }
     // The prototype's constructor property holds the constructor from here on.
     yxActionObject_release(ctor);
 }
 
-yxClassObject *yx_movieClipPrototype() { return prototype(); }
+yxClassObject *yx_movieClipPrototype(const yxActionState *state) {
+    return state ? state->heap.movieClipPrototype : nullptr;
+}
 
-yxFunctionObject *yx_movieClipConstructor() {
-    yxActionHeap *heap = yx_currentHeap();
-    return heap ? heap->movieClipConstructor : nullptr;
+yxFunctionObject *yx_movieClipConstructor(const yxActionState *state) {
+    return state ? state->heap.movieClipConstructor : nullptr;
 }
 
 yxActionObject *yx_newActionMovieClip(yxPlayer *player, yxMovieClip *clip) {
     // The object joins the heap of the player it is made for.
-    if (player) yx_useActionGlobals(player);
-    yxClassObject *proto = prototype();
+    yxActionState *state = player ? player->script : nullptr;
+    yxClassObject *proto = yx_movieClipPrototype(state);
     if (!proto) {
         yx_fatal("yx_newActionMovieClip called before yx_initMovieClipObject!");
         return nullptr;
@@ -248,7 +244,7 @@ yxActionObject *yx_newActionMovieClip(yxPlayer *player, yxMovieClip *clip) {
     if (!clip) yx_warning("yx_newActionMovieClip: clip == NULL");
     auto *object = new yxMovieClipObject;
     object->kind = OBJECT_MOVIECLIP;
-    yxActionObject_init(object, proto, proto);
+    yxActionObject_init(state, object, proto, proto);
     object->clip = clip;
     object->root = player && player->root && player->root->object ? player->root->object : object;
     return object;
@@ -446,6 +442,8 @@ yxActionValue yxMovieClipObject_stop(yxActionObject *thisObject, yxActionContext
 
 void yx_releaseActionMovieClip(yxPlayer *player, yxMovieClip *clip) {
     if (!clip || !clip->object) return;
+    // What the object held is freed with it, counted in its own state.
+    yxActiveScript active(player && player->script ? player->script : yx_activeScript());
     yxActionObject *object = clip->object;
     clip->object = nullptr;
     if (yxMovieClipObject *mc = clipObject(object)) {

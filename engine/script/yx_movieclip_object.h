@@ -44,14 +44,15 @@ struct yxMovieClipObject : yxActionObject {
     yxActionObject *root = nullptr; // the root clip's object of the same player (no reference)
 };
 
-// Installs the MovieClip class in the current script state (run by the global set-up).
-void yx_initMovieClipObject();
-// The current script state's MovieClip prototype and constructor (no new reference: the state
-// keeps them), or null before the class is installed.
-yxClassObject *yx_movieClipPrototype();
-yxFunctionObject *yx_movieClipConstructor();
+// Installs the MovieClip class in the script state (run by the global set-up).
+void yx_initMovieClipObject(yxActionState *state);
+// The state's MovieClip prototype and constructor (no new reference: the state keeps them), or
+// null before the class is installed (and for a null state).
+yxClassObject *yx_movieClipPrototype(const yxActionState *state);
+yxFunctionObject *yx_movieClipConstructor(const yxActionState *state);
 
-// The object of a clip (the clip runtime keeps the one reference the object starts with).
+// The object of a clip, in the player's script state (the clip runtime keeps the one reference
+// the object starts with).
 yxActionObject *yx_newActionMovieClip(yxPlayer *player, yxMovieClip *clip);
 // The clip of a MovieClip object, or null (not a MovieClip object, or no clip).
 yxMovieClip *yxMovieClipObject_getClip(const yxActionObject *object);

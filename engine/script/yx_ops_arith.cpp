@@ -82,7 +82,7 @@ void opStringAdd(yxPlayer *, yxActionContext **current, const yxActionOp &) {
     yxActionValue b = yx_pop(context);
     std::string left = yxActionValue_takeString(context, b);
     const std::string right = yxActionValue_takeString(context, a);
-    yx_push(context, yxActionValue_concat(std::move(left), right));
+    yx_push(context, yxActionValue_concat(context->state, std::move(left), right));
 }
 
 void opCharToAscii(yxPlayer *, yxActionContext **current, const yxActionOp &) {

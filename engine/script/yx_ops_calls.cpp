@@ -79,7 +79,7 @@ void callMethod(yxActionContext **current, const char *name) {
     yxActionContext *context = *current;
     const yxActionValue a = yx_pop(context);
     const int32_t nargs = yxActionValue_toInteger(yx_pop(context));
-    yxHeldObject object(yxActionValue_asObject(a));
+    yxHeldObject object(yxActionValue_asObject(context->state, a));
     const yxActionValue v = object.object ? yxActionObject_getMember(context, object.object, name)
                                           : yxActionValue_undefined();
     yxHeldObject fn(functionOf(v));
@@ -110,7 +110,7 @@ void construct(yxActionContext **current, yxActionObject *fn, int32_t nargs, con
         callNothing(current, nargs);
         return;
     }
-    yxHeldObject object(yxActionObject_new());
+    yxHeldObject object(yxActionObject_new((*current)->state));
     yxActionObject_genericSet(*current, object.object, "__proto__",
                               yxActionValue_object(yxActionObject_prototypeOf(function)));
     yx_callFunction(function, object.object, current, nullptr, nargs, 1, name);
@@ -150,7 +150,7 @@ void opNewMethod(yxPlayer *, yxActionContext **current, const yxActionOp &) {
         return;
     }
     const std::string name = yxActionValue_takeString(context, a);
-    yxHeldObject object(yxActionValue_asObject(b));
+    yxHeldObject object(yxActionValue_asObject(context->state, b));
     const yxActionValue v = object.object
                                 ? yxActionObject_getMember(context, object.object, name.c_str())
                                 : yxActionValue_undefined();

@@ -3,6 +3,7 @@
 // helpers that resolve a clip target and go to frames by label.
 #include "yx_ops.h"
 
+#include "yx_action_state.h"
 #include "yx_diagnostics.h"
 #include "yx_frame_labels.h"
 #include "yx_movie.h"
@@ -47,7 +48,7 @@ void setTarget(yxActionContext *context, yxActionObject *object) {
 // the target as it is.
 void setTargetPath(yxActionContext *context, const char *path) {
     yxActionValue v = getSlashPath(context, path);
-    yxHeldObject object(yxActionValue_asObject(v));
+    yxHeldObject object(yxActionValue_asObject(context->state, v));
     if (object.object) setTarget(context, object.object);
 }
 
@@ -164,11 +165,12 @@ void opGetUrl2(yxPlayer *, yxActionContext **current, const yxActionOp &) {
     yx_warning("getURL2 action (\"%s\", \"%s\") not implemented", url.c_str(), target.c_str());
 }
 
-void opTrace(yxPlayer *player, yxActionContext **current, const yxActionOp &) {
+void opTrace(yxPlayer *, yxActionContext **current, const yxActionOp &) {
     yxActionContext *context = *current;
     yxActionValue a = yx_pop(context);
     const std::string text = yxActionValue_takeString(context, a);
-    if (player && player->traceHandler) player->traceHandler(text.c_str(), player->traceData);
+    yxActionState *state = context->state;
+    if (state && state->traceHandler) state->traceHandler(text.c_str(), state->traceData);
 }
 
 // StartDrag pops the target, the lock flag and the constrain flag, and with constrain the four
@@ -215,8 +217,9 @@ void opRemoveSprite(yxPlayer *, yxActionContext **current, const yxActionOp &) {
     yxPropertyTable_remove(&context->target->properties, object->name.c_str());
 }
 
-void opGetTime(yxPlayer *player, yxActionContext **current, const yxActionOp &) {
-    const uint32_t start = player ? static_cast<uint32_t>(player->startTime) : 0u;
+void opGetTime(yxPlayer *, yxActionContext **current, const yxActionOp &) {
+    const yxActionState *state = (*current)->state;
+    const uint32_t start = state ? static_cast<uint32_t>(state->startTime) : 0u;
     const uint32_t elapsed = static_cast<uint32_t>(yx_getTime()) - start;
     yx_push(*current, yxActionValue_double(static_cast<double>(elapsed)));
 }
@@ -268,7 +271,7 @@ yxActionObject *frameOwner(yxActionContext *context, yxActionObject *object,
     }
     *frame = text.substr(colon + 1);
     yxActionValue v = getSlashPath(context, text.substr(0, colon).c_str());
-    return v.isObjectLike() ? yxActionValue_asObject(v) : nullptr;
+    return v.isObjectLike() ? yxActionValue_asObject(context->state, v) : nullptr;
 }
 
 } // namespace
@@ -276,19 +279,19 @@ yxActionObject *frameOwner(yxActionContext *context, yxActionObject *object,
 std::span<const yxOpEntry> yx_controlOps() { return CONTROL_OPS; }
 
 yxActionObject *yx_resolveTargetValue(yxActionContext *context, yxActionValue value) {
-    if (value.isObjectLike()) return yxActionValue_asObject(value);
+    if (value.isObjectLike()) return yxActionValue_asObject(context->state, value);
     const std::string path = yxActionValue_takeString(context, value);
     if (path.empty()) {
         yxActionObject_retain(context->target);
         return context->target;
     }
     yxActionValue found = getSlashPath(context, path.c_str());
-    return found.isObjectLike() ? yxActionValue_asObject(found) : nullptr;
+    return found.isObjectLike() ? yxActionValue_asObject(context->state, found) : nullptr;
 }
 
 bool yx_isClipObject(const yxActionObject *object) {
     return object && object->kind == OBJECT_MOVIECLIP && object->proto &&
-           object->proto == yx_movieClipPrototype();
+           object->proto == yx_movieClipPrototype(yx_stateOf(object));
 }
 
 yxMovieClip *yx_strictClip(const yxActionObject *object) {

@@ -2,6 +2,7 @@
 // enumeration and named function definitions.
 #include "yx_ops.h"
 
+#include "yx_action_state.h"
 #include "yx_array_object.h"
 #include "yx_diagnostics.h"
 #include "yx_movieclip_object.h"
@@ -31,14 +32,15 @@ void opPushValue(yxPlayer *, yxActionContext **current, const yxActionOp &op) {
     yx_push(*current, op.operand);
 }
 
-void opPushRegister(yxPlayer *player, yxActionContext **current, const yxActionOp &op) {
-    yx_push(*current, player ? player->registers[op.byteArg] : yxActionValue_null());
+void opPushRegister(yxPlayer *, yxActionContext **current, const yxActionOp &op) {
+    yxActionState *state = (*current)->state;
+    yx_push(*current, state ? state->registers[op.byteArg] : yxActionValue_null());
 }
 
 // The top stays where it is: two stores in a row leave the stack unchanged.
-void opStoreRegister(yxPlayer *player, yxActionContext **current, const yxActionOp &op) {
+void opStoreRegister(yxPlayer *, yxActionContext **current, const yxActionOp &op) {
     yxActionValue top = yx_peek(*current);
-    if (player) player->registers[op.byteArg] = std::move(top);
+    if (yxActionState *state = (*current)->state) state->registers[op.byteArg] = std::move(top);
 }
 
 void opGetVariable(yxPlayer *, yxActionContext **current, const yxActionOp &) {
@@ -98,7 +100,7 @@ void opDelete2N(yxPlayer *, yxActionContext **, const yxActionOp &) {
 
 // Pushes object.name, or null when the value gives no object (a string gives a String object).
 void pushMember(yxActionContext *context, const yxActionValue &owner, const char *name) {
-    yxHeldObject object(yxActionValue_asObject(owner));
+    yxHeldObject object(yxActionValue_asObject(context->state, owner));
     yx_push(context, object.object ? yxActionObject_getMember(context, object.object, name)
                                    : yxActionValue_null());
 }
@@ -119,7 +121,7 @@ void opGetMemberN(yxPlayer *, yxActionContext **current, const yxActionOp &op) {
 
 void setMember(yxActionContext *context, const yxActionValue &owner, const char *name,
                const yxActionValue &value) {
-    yxHeldObject object(yxActionValue_asObject(owner));
+    yxHeldObject object(yxActionValue_asObject(context->state, owner));
     if (object.object) yxActionObject_setMember(context, object.object, name, value);
 }
 
@@ -170,7 +172,7 @@ bool literalPop(yxActionContext *context, bool *blown, yxActionValue *out) {
 void opInitArray(yxPlayer *, yxActionContext **current, const yxActionOp &) {
     yxActionContext *context = *current;
     const int32_t count = yxActionValue_toInteger(yx_pop(context));
-    yxArrayObject *array = yxArray_new(0);
+    yxArrayObject *array = yxArray_new(context->state, 0);
     bool blown = false;
     yxActionValue value;
     for (int32_t i = 0; i < count && literalPop(context, &blown, &value); i++)
@@ -182,7 +184,7 @@ void opInitArray(yxPlayer *, yxActionContext **current, const yxActionOp &) {
 void opInitObject(yxPlayer *, yxActionContext **current, const yxActionOp &) {
     yxActionContext *context = *current;
     const int32_t count = yxActionValue_toInteger(yx_pop(context));
-    yxActionObject *object = yxActionObject_new();
+    yxActionObject *object = yxActionObject_new(context->state);
     bool blown = false;
     yxActionValue value, name;
     for (int32_t i = 0; i < count; i++) {

@@ -4,6 +4,7 @@
 // undefined. Every native removes its arguments; those beyond what a method reads are dropped.
 #include "yx_string_object.h"
 
+#include "yx_action_state.h"
 #include "yx_array_object.h"
 #include "yx_diagnostics.h"
 #include "yx_interpreter.h"
@@ -16,7 +17,7 @@
 namespace {
 
 const yxStringObject *thisString(yxActionObject *thisObject) {
-    yxClassObject *proto = yx_stringPrototype();
+    yxClassObject *proto = yx_stringPrototype(yx_stateOf(thisObject));
     if (!proto || !yxActionObject_isInstance(thisObject, proto)) return nullptr;
     return yxString_cast(thisObject);
 }
@@ -72,7 +73,7 @@ yxActionValue concat(yxActionObject *thisObject, yxActionContext *context, int n
         if (!s || cut) continue;
         if (text.size() + part.size() > MAX_STRING_LENGTH) {
             text.append(part, 0, MAX_STRING_LENGTH - text.size());
-            if (yx_claimCutWarning())
+            if (yx_claimCutWarning(context->state))
                 yx_warning("String.concat cut to %zu bytes", MAX_STRING_LENGTH);
             cut = true;
         } else {
@@ -88,7 +89,7 @@ yxActionValue indexOf(yxActionObject *thisObject, yxActionContext *context, int)
     const std::string needle = popString(context);
     const yxStringObject *s = thisString(thisObject);
     if (!s) return yxActionValue_undefined();
-    yx_chargeWork(s->text.size() / STRING_BYTES_PER_OP);
+    yx_chargeWork(context->state, s->text.size() / STRING_BYTES_PER_OP);
     const size_t at = s->text.find(needle);
     return yxActionValue_integer(at == std::string::npos ? -1 : static_cast<int32_t>(at));
 }
@@ -97,7 +98,7 @@ yxActionValue lastIndexOf(yxActionObject *thisObject, yxActionContext *context, 
     const std::string needle = popString(context);
     const yxStringObject *s = thisString(thisObject);
     if (!s) return yxActionValue_undefined();
-    yx_chargeWork(s->text.size() / STRING_BYTES_PER_OP);
+    yx_chargeWork(context->state, s->text.size() / STRING_BYTES_PER_OP);
     const size_t at = s->text.rfind(needle);
     return yxActionValue_integer(at == std::string::npos ? -1 : static_cast<int32_t>(at));
 }
@@ -160,7 +161,7 @@ yxActionValue split(yxActionObject *thisObject, yxActionContext *context, int na
     yx_dropArguments(context, nargs - 1);
     if (!s) return yxActionValue_undefined();
     const std::string &t = s->text;
-    yxArrayObject *array = yxArray_new(0);
+    yxArrayObject *array = yxArray_new(context->state, 0);
     int count = 0;
     auto add = [&](size_t from, size_t length) {
         if (count == MAX_ARRAY_LENGTH) {
@@ -187,7 +188,7 @@ yxActionValue split(yxActionObject *thisObject, yxActionContext *context, int na
             from = at + separator.size();
         }
     }
-    yx_chargeWork(static_cast<size_t>(count) + t.size() / STRING_BYTES_PER_OP);
+    yx_chargeWork(context->state, static_cast<size_t>(count) + t.size() / STRING_BYTES_PER_OP);
     return yxActionValue_adoptObject(array);
 }
 

@@ -1,16 +1,12 @@
 // String objects and the String class: the text and its length, and the constructor.
 #include "yx_string_object.h"
 
+#include "yx_action_state.h"
 #include "yx_interpreter.h"
 
 #include <strings.h>
 
 namespace {
-
-yxClassObject *stringPrototype() {
-    yxActionHeap *heap = yx_currentHeap();
-    return heap ? heap->stringPrototype : nullptr;
-}
 
 yxActionValue stringGet(yxActionContext *context, yxActionObject *object, const char *name) {
     if (const yxStringObject *s = yxString_cast(object); s && strcasecmp(name, "length") == 0)
@@ -25,19 +21,19 @@ yxActionValue stringConstructor(yxActionObject *, yxActionContext *context, int 
         yxActionValue v = yx_pop(context);
         text = yxActionValue_takeString(context, v);
     }
-    return yxActionValue_adoptObject(yxString_new(text));
+    return yxActionValue_adoptObject(yxString_new(context->state, text));
 }
 
 } // namespace
 
-yxActionObject *yxString_new(const std::string &text) {
+yxActionObject *yxString_new(yxActionState *state, const std::string &text) {
     auto *s = new yxStringObject;
     s->kind = OBJECT_STRING;
     s->text = text;
-    yx_chargeWork(text.size() / STRING_BYTES_PER_OP);
+    yx_chargeWork(state, text.size() / STRING_BYTES_PER_OP);
     s->length = static_cast<int>(text.size());
-    yxClassObject *proto = stringPrototype();
-    yxActionObject_init(s, proto, proto);
+    yxClassObject *proto = yx_stringPrototype(state);
+    yxActionObject_init(state, s, proto, proto);
     return s;
 }
 
@@ -46,13 +42,15 @@ yxStringObject *yxString_cast(yxActionObject *object) {
                                                    : nullptr;
 }
 
-yxFunctionObject *yx_initStringClass() {
-    yxClassObject *proto = yxActionObject_newClass();
+yxFunctionObject *yx_initStringClass(yxActionState *state) {
+    yxClassObject *proto = yxActionObject_newClass(state);
     proto->classGetMemberOp = stringGet;
-    if (yxActionHeap *heap = yx_currentHeap()) heap->stringPrototype = proto;
-    yxFunctionObject *constructor = yxActionObject_newNativeFunction(stringConstructor, 1);
+    if (state) state->heap.stringPrototype = proto;
+    yxFunctionObject *constructor = yxActionObject_newNativeFunction(state, stringConstructor, 1);
     yxActionObject_setPrototype(constructor, proto);
     return constructor;
 }
 
-yxClassObject *yx_stringPrototype() { return stringPrototype(); }
+yxClassObject *yx_stringPrototype(const yxActionState *state) {
+    return state ? state->heap.stringPrototype : nullptr;
+}

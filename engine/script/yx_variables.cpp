@@ -2,6 +2,7 @@
 // "../:score") and local definitions.
 #include "yx_interpreter.h"
 
+#include "yx_action_state.h"
 #include "yx_diagnostics.h"
 #include "yx_movie_clip.h"
 #include "yx_player.h"
@@ -81,8 +82,8 @@ yxActionValue yx_getVariable(yxActionContext *context, const char *name) {
     if (!context || !name) return yxActionValue_undefined();
     if (isPath(name)) return getSlashPath(context, name);
     yxActionValue v = yxActionObject_getMember(context, context->target, name);
-    if (v.type == VALUE_UNDEFINED && context->player && context->player->globalObject)
-        v = yxActionObject_getMember(context, context->player->globalObject, name);
+    if (v.type == VALUE_UNDEFINED && context->state && context->state->globalObject)
+        v = yxActionObject_getMember(context, context->state->globalObject, name);
     return v;
 }
 

@@ -2,6 +2,8 @@
 // removal and unloading, and the limits that keep hostile movies bounded.
 #include "play_test_support.h"
 
+#include "yx_action.h"
+
 #include "yx_display_list.h"
 #include "yx_limits.h"
 #include "yx_movie_clip.h"

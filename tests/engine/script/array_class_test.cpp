@@ -30,7 +30,8 @@ protected:
 
     yxActionValue callOn(yxActionObject *self, const char *method, const Values &args = {},
                          size_t *left = nullptr) {
-        yxActionValue fn = yxActionObject_getMember(nullptr, yx_arrayPrototype(), method);
+        yxActionValue fn =
+            yxActionObject_getMember(nullptr, yx_arrayPrototype(state.script()), method);
         EXPECT_EQ(fn.type, VALUE_FUNCTION) << method;
         return callNative(context.get(), fn, self, args, left);
     }
@@ -40,8 +41,8 @@ protected:
         return v.type == VALUE_STRING ? v.string : "";
     }
     // An array holding the values at 0, 1, ...
-    static yxArrayObject *arrayOf(const Values &values) {
-        yxArrayObject *a = yxArray_new(0);
+    yxArrayObject *arrayOf(const Values &values) {
+        yxArrayObject *a = yxArray_new(state.script(), 0);
         for (size_t i = 0; i < values.size(); i++)
             yxArray_set(a, static_cast<int>(i), values[i]);
         return a;
@@ -49,12 +50,12 @@ protected:
 };
 
 TEST_F(ArrayMethods, PushPopReverseAndToString) {
-    yxArrayObject *sized = yxArray_new(3);
+    yxArrayObject *sized = yxArray_new(state.script(), 3);
     EXPECT_EQ(text(sized), "undefined,undefined,undefined");
-    yxArrayObject *empty = yxArray_new(0);
+    yxArrayObject *empty = yxArray_new(state.script(), 0);
     EXPECT_EQ(text(empty), "");
 
-    yxArrayObject *a = yxArray_new(0);
+    yxArrayObject *a = yxArray_new(state.script(), 0);
     size_t left = 99;
     EXPECT_EQ(callOn(a, "push", {integer(1), str("x")}, &left).type, VALUE_NULL);
     EXPECT_EQ(left, 0u);
@@ -76,7 +77,7 @@ TEST_F(ArrayMethods, PushPopReverseAndToString) {
     callOn(odd, "reverse");
     EXPECT_EQ(text(odd), "3,2,1");
     // A missing element stays missing at its mirrored place.
-    yxArrayObject *gaps = yxArray_new(3);
+    yxArrayObject *gaps = yxArray_new(state.script(), 3);
     yxArray_set(gaps, 0, str("a"));
     callOn(gaps, "reverse");
     EXPECT_EQ(text(gaps), "undefined,undefined,a");
@@ -91,7 +92,7 @@ TEST_F(ArrayMethods, PushPopReverseAndToString) {
 
 TEST_F(ArrayMethods, ReverseMovesElementsKeptAsProperties) {
     // Elements written far apart are kept as properties; reversing carries them along.
-    yxArrayObject *a = yxArray_new(100000);
+    yxArrayObject *a = yxArray_new(state.script(), 100000);
     yxActionObject_setMember(nullptr, a, "5", str("five"));
     yxActionObject_setMember(nullptr, a, "99990", str("near end"));
     yxArray_set(a, 0, str("first"));
@@ -107,7 +108,7 @@ TEST_F(ArrayMethods, ReverseMovesElementsKeptAsProperties) {
 
 TEST_F(ArrayMethods, LongArraysWithoutElementsStaySmallAndPrintCut) {
     WarningLog log;
-    yxArrayObject *a = yxArray_new(MAX_ARRAY_LENGTH);
+    yxArrayObject *a = yxArray_new(state.script(), MAX_ARRAY_LENGTH);
     yxArray_set(a, 0, str("a"));
     callOn(a, "reverse");
     // Reversing a long array without elements must not make room for all of them.
@@ -123,7 +124,7 @@ TEST_F(ArrayMethods, LongArraysWithoutElementsStaySmallAndPrintCut) {
 
 TEST_F(ArrayMethods, PushStopsAtTheLongestArray) {
     WarningLog log;
-    yxArrayObject *a = yxArray_new(MAX_ARRAY_LENGTH - 1);
+    yxArrayObject *a = yxArray_new(state.script(), MAX_ARRAY_LENGTH - 1);
     size_t left = 99;
     callOn(a, "push", {integer(1), integer(2), integer(3)}, &left);
     EXPECT_EQ(left, 0u);
@@ -160,7 +161,8 @@ TEST_F(ArrayMethods, NativesWithoutBehaviourTakeTheirArgumentsAndGiveNull) {
         {"unshift", -1}, {"slice", 0}, {"sort", 1},
     };
     for (const auto &c : cases) {
-        yxActionValue fn = yxActionObject_getMember(nullptr, yx_arrayPrototype(), c.method);
+        yxActionValue fn =
+            yxActionObject_getMember(nullptr, yx_arrayPrototype(state.script()), c.method);
         ASSERT_EQ(fn.type, VALUE_FUNCTION) << c.method;
         EXPECT_EQ(static_cast<yxFunctionObject *>(fn.object)->argCount, c.argCount) << c.method;
         size_t left = 99;
@@ -172,11 +174,11 @@ TEST_F(ArrayMethods, NativesWithoutBehaviourTakeTheirArgumentsAndGiveNull) {
 }
 
 TEST_F(ArrayMethods, OnAnotherThisGiveUndefinedAndTakeTheirArguments) {
-    yxActionObject *plain = yxActionObject_new();
+    yxActionObject *plain = yxActionObject_new(state.script());
     // On the chain of the Array prototype but no array: no length, no elements.
-    yxActionObject *derived = yxActionObject_new();
+    yxActionObject *derived = yxActionObject_new(state.script());
     yxActionObject_setMember(nullptr, derived, "__proto__",
-                             yxActionValue_object(yx_arrayPrototype()));
+                             yxActionValue_object(yx_arrayPrototype(state.script())));
     for (yxActionObject *self : {plain, derived, static_cast<yxActionObject *>(nullptr)}) {
         for (const char *method : {"push", "pop", "reverse", "toString"}) {
             size_t left = 99;

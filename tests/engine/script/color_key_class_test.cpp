@@ -5,6 +5,7 @@
 #include "script_state.h"
 
 #include "yx_action_object.h"
+#include "yx_action_state.h"
 #include "yx_global_classes.h"
 #include "yx_interpreter.h"
 #include "yx_limits.h"
@@ -160,7 +161,7 @@ TEST(ColorClass, HoldsTheTargetWithOneReference) {
     const int before = menu->refcount;
     ContextHolder context(p.player(), p.rootObject());
     const yxActionValue color =
-        yxActionObject_getMember(nullptr, p.player()->globalObject, "Color");
+        yxActionObject_getMember(nullptr, p.player()->script->globalObject, "Color");
     {
         yxActionValue c = callNative(context.get(), color, nullptr, {yxActionValue_object(menu)});
         ASSERT_EQ(c.type, VALUE_OBJECT);
@@ -174,7 +175,7 @@ TEST(KeyObject, ConstantsAndQueries) {
     ScriptState state;
     const yxActionValue key = state.globalMember("Key");
     ASSERT_EQ(key.type, VALUE_OBJECT);
-    EXPECT_EQ(key.object, state.player()->keyObject);
+    EXPECT_EQ(key.object, state.player()->script->keyObject);
     const struct {
         const char *name;
         int code;
@@ -213,7 +214,7 @@ class KeyListeners : public ::testing::Test {
 protected:
     ScriptState state;
     WarningLog log;
-    yxKeyObject *key = dynamic_cast<yxKeyObject *>(state.player()->keyObject);
+    yxKeyObject *key = dynamic_cast<yxKeyObject *>(state.player()->script->keyObject);
     ContextHolder context{state.player(), nullptr};
 
     yxActionValue call(const char *method, const yxActionValue &argument) {
@@ -227,8 +228,8 @@ protected:
 // Listeners are held with one reference each; removal drops one entry and its reference.
 TEST_F(KeyListeners, HoldReferences) {
     ASSERT_NE(key, nullptr);
-    yxActionValue listener = yxActionValue_adoptObject(yxActionObject_new());
-    yxActionValue other = yxActionValue_adoptObject(yxActionObject_new());
+    yxActionValue listener = yxActionValue_adoptObject(yxActionObject_new(state.script()));
+    yxActionValue other = yxActionValue_adoptObject(yxActionObject_new(state.script()));
     yxActionObject *o = listener.object;
 
     EXPECT_EQ(describe(add(listener)), "null");
@@ -249,7 +250,7 @@ TEST_F(KeyListeners, HoldReferences) {
 // makes room again.
 TEST_F(KeyListeners, ListIsBounded) {
     ASSERT_NE(key, nullptr);
-    yxActionValue listener = yxActionValue_adoptObject(yxActionObject_new());
+    yxActionValue listener = yxActionValue_adoptObject(yxActionObject_new(state.script()));
     for (size_t i = 0; i < MAX_KEY_LISTENERS + 10; i++)
         add(listener);
     EXPECT_EQ(key->listeners.size(), MAX_KEY_LISTENERS);

@@ -5,6 +5,7 @@
 
 #include "yx_action.h"
 #include "yx_action_object.h"
+#include "yx_action_state.h"
 #include "yx_interpreter.h"
 #include "yx_limits.h"
 #include "yx_player.h"
@@ -427,6 +428,7 @@ TEST(RunLoop, ReturnValueReachesACallerWhosePcHappensToBeTheSame) {
     // The caller's pc after the call and the callee's pc after its return are both 4.
     ScriptPlayer p(emptyMovie());
     yxFunctionObject *f = yxActionObject_newScriptFunction(
+        p.player()->script,
         blockOf({pushOf(yxActionValue_string("s")), opOf(ACTION_POP),
                  pushOf(yxActionValue_string("r")), opOf(ACTION_RETURN)}),
         0, {});
@@ -445,7 +447,8 @@ TEST(RunLoop, ReturnValueReachesACallerWhosePcHappensToBeTheSame) {
 TEST(RunLoop, RunStoppedInsideACallLeavesTheCallersContextCurrent) {
     ScriptPlayer p(emptyMovie());
     yxFunctionObject *f = yxActionObject_newScriptFunction(
-        blockOf({pushOf(yxActionValue_string("in f")), opOf(ACTION_END)}), 0, {});
+        p.player()->script, blockOf({pushOf(yxActionValue_string("in f")), opOf(ACTION_END)}), 0,
+        {});
     yxActionObject_setMember(nullptr, p.rootObject(), "f", yxActionValue_function(f));
     yxActionObject_release(f);
     yxActionContext *context = yxActionContext_new(p.player(), p.rootObject());
@@ -468,7 +471,7 @@ std::string memberText(yxActionObject *object, const char *name) {
 
 TEST(Locals, HideMembersUntilTheirContextEndsLastDefinedFirst) {
     ScriptPlayer p(emptyMovie());
-    yxActionObject *o = yxActionObject_new();
+    yxActionObject *o = yxActionObject_new(p.player()->script);
     yxActionObject_setMember(nullptr, o, "x", yxActionValue_string("own"));
     yxActionContext *caller = yxActionContext_new(p.player(), o);
     yxActionContext *body = yxActionContext_new(p.player(), o);
@@ -489,8 +492,8 @@ TEST(Locals, HideMembersUntilTheirContextEndsLastDefinedFirst) {
 
 TEST(Locals, StayWithTheObjectTheyWereDefinedOn) {
     ScriptPlayer p(emptyMovie());
-    yxActionObject *a = yxActionObject_new();
-    yxActionObject *b = yxActionObject_new();
+    yxActionObject *a = yxActionObject_new(p.player()->script);
+    yxActionObject *b = yxActionObject_new(p.player()->script);
     yxActionObject_setMember(nullptr, b, "v", yxActionValue_string("b's own"));
     yxActionContext *caller = yxActionContext_new(p.player(), a);
     yxActionContext *body = yxActionContext_new(p.player(), a);
@@ -578,7 +581,8 @@ TEST_P(NativeCalls, LeaveExactlyTheCallersOtherValues) {
     const NativeCase &c = GetParam();
     ScriptPlayer p(emptyMovie());
     nativeSaw.clear();
-    yxFunctionObject *fn = yxActionObject_newNativeFunction(c.entry, c.argCount);
+    yxFunctionObject *fn =
+        yxActionObject_newNativeFunction(p.player()->script, c.entry, c.argCount);
     yxActionContext *context = yxActionContext_new(p.player(), p.rootObject());
     yx_push(context, yxActionValue_string("below"));
     for (auto it = c.arguments.rbegin(); it != c.arguments.rend(); ++it)
@@ -611,7 +615,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Calls, NonFunctionDropsItsArgumentsAndGivesNull) {
     ScriptPlayer p(emptyMovie());
-    yxActionObject *plain = yxActionObject_new();
+    yxActionObject *plain = yxActionObject_new(p.player()->script);
     yxActionContext *context = yxActionContext_new(p.player(), p.rootObject());
     yx_push(context, yxActionValue_string("below"));
     yx_push(context, yxActionValue_string("argument"));
@@ -643,7 +647,7 @@ TEST(NestedRuns, AreBoundedAndTheInnermostCallerGetsNull) {
     // The frame's run and MAX_NESTED_RUNS - 1 conversions run; the next one does not.
     EXPECT_EQ(p.traces(), Traces{std::string(MAX_NESTED_RUNS - 1, 'x') + "[type Object]"});
     EXPECT_EQ(p.warningCount("script calls nested too deeply"), 1);
-    EXPECT_EQ(p.player()->runDepth, 0);
+    EXPECT_EQ(p.player()->script->runDepth, 0);
 }
 
 // Endless recursion stops at MAX_CALL_DEPTH open calls; the refused call gives null and the
@@ -688,7 +692,7 @@ TEST(FrameBudget, FramesThatGoToEachOtherStopAndTheNextCycleRunsAgain) {
     EXPECT_GT(first, 1000u);
     EXPECT_LT(first, static_cast<size_t>(FRAME_BUDGET));
     EXPECT_EQ(p.warningCount("actions skipped after too many ops in one frame!"), 1);
-    EXPECT_EQ(p.player()->runDepth, 0);
+    EXPECT_EQ(p.player()->script->runDepth, 0);
     p.cycle();
     EXPECT_GT(p.traces().size(), first);
     EXPECT_EQ(p.warningCount("actions skipped after too many ops in one frame!"), 2);
@@ -763,7 +767,7 @@ TEST(FrameBudget, FrameCallsThatBranchStop) {
     EXPECT_EQ(p.warningCount("actions skipped after too many ops in one frame!"), 1);
     // Refused runs are said once a frame (there are thousands) and charged to the allowance.
     EXPECT_EQ(p.warningCount("script calls nested too deeply"), 1);
-    EXPECT_EQ(p.player()->runDepth, 0);
+    EXPECT_EQ(p.player()->script->runDepth, 0);
     p.cycle();
     EXPECT_EQ(p.warningCount("script calls nested too deeply"), 1) << "the root has stopped";
 }

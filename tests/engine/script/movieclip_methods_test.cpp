@@ -71,7 +71,8 @@ ActionWriter attachSymbol(const std::string &name, int depth) {
 // way a script call does; the method's result.
 yxActionValue callOn(yxPlayer *player, yxActionObject *thisObject, const char *method,
                      const std::vector<yxActionValue> &args) {
-    const yxActionValue fn = yxPropertyTable_find(&yx_movieClipPrototype()->properties, method);
+    const yxActionValue fn =
+        yxPropertyTable_find(&yx_movieClipPrototype(player->script)->properties, method);
     EXPECT_EQ(fn.type, VALUE_FUNCTION) << method;
     yxActionContext *context = yxActionContext_new(player, thisObject);
     for (auto it = args.rbegin(); it != args.rend(); ++it)
@@ -186,7 +187,7 @@ TEST_F(PlacedMenu, GetBoundsInPixels) {
 TEST_F(PlacedMenu, HitTestForms) {
     ASSERT_NE(menu, nullptr);
     const yxActionValue self = yxActionValue_object(menu);
-    const yxActionValue plain = yxActionValue_adoptObject(yxActionObject_new());
+    const yxActionValue plain = yxActionValue_adoptObject(yxActionObject_new(p.player()->script));
     // The point forms take a point in the clip's space: menu sits at (5, 5), 20 x 10.
     const struct {
         const char *label;
@@ -222,7 +223,7 @@ TEST_F(PlacedMenu, HitTestForms) {
 // back.
 TEST_F(PlacedMenu, LocalToGlobalAndBackRoundTrip) {
     ASSERT_NE(menu, nullptr);
-    const yxActionValue point = yxActionValue_adoptObject(yxActionObject_new());
+    const yxActionValue point = yxActionValue_adoptObject(yxActionObject_new(p.player()->script));
     yxActionObject *pt = point.object;
     yxActionObject_setMember(nullptr, pt, "x", D(3));
     yxActionObject_setMember(nullptr, pt, "y", D(4.5));
@@ -241,7 +242,7 @@ TEST_F(PlacedMenu, LocalToGlobalAndBackRoundTrip) {
     EXPECT_EQ(member(pt, "x"), "double 3");
     EXPECT_EQ(member(pt, "y"), "double 4.5");
     // A point without its own y is left alone.
-    const yxActionValue half = yxActionValue_adoptObject(yxActionObject_new());
+    const yxActionValue half = yxActionValue_adoptObject(yxActionObject_new(p.player()->script));
     yxActionObject_setMember(nullptr, half.object, "x", D(3));
     call(menu, "localToGlobal", {half});
     EXPECT_EQ(member(half.object, "x"), "double 3");
@@ -291,8 +292,8 @@ TEST_F(PlacedMenu, StartDragStoresConstraintStopDragClears) {
 }
 
 TEST_F(PlacedMenu, MethodsOnAPlainObject) {
-    const yxActionValue plain = yxActionValue_adoptObject(yxActionObject_new());
-    const yxActionValue point = yxActionValue_adoptObject(yxActionObject_new());
+    const yxActionValue plain = yxActionValue_adoptObject(yxActionObject_new(p.player()->script));
+    const yxActionValue point = yxActionValue_adoptObject(yxActionObject_new(p.player()->script));
     const struct {
         const char *method;
         std::vector<yxActionValue> args;

@@ -264,7 +264,7 @@ TEST(MovieClipMethods, GotoAndStopOfTheNextFrameNumberAdvancesOneFrame) {
 TEST(MovieClipMethods, OnAnObjectThatIsNoClipGiveUndefinedAndTakeTheirArguments) {
     ScriptState state;
     WarningLog log;
-    yxActionObject *plain = yxActionObject_new();
+    yxActionObject *plain = yxActionObject_new(state.script());
     yxActionObject *clipless = yx_newActionMovieClip(state.player(), nullptr);
     ContextHolder context(state.player(), plain);
     const struct {
@@ -300,7 +300,7 @@ TEST(MovieClipObject, TheConstructorMakesAnObjectWithoutAClip) {
     const yxActionValue made = callNative(context.get(), constructor, nullptr, {});
     ASSERT_EQ(made.type, VALUE_OBJECT);
     EXPECT_EQ(log.count("yx_newActionMovieClip: clip == NULL"), 1);
-    EXPECT_EQ(made.object->proto, yx_movieClipPrototype());
+    EXPECT_EQ(made.object->proto, yx_movieClipPrototype(state.script()));
     EXPECT_EQ(yxMovieClipObject_getClip(made.object), nullptr);
     EXPECT_EQ(describe(yxMovieClipObject_getProperty(state.player(), made.object, PROPERTY_X)),
               "undefined");
@@ -318,10 +318,8 @@ TEST(MovieClipObject, MakingOneBeforeTheClassExistsIsAnError) {
     std::vector<std::string> texts;
     fatalTexts = &texts;
     yx_setFatalHandler(collectFatal);
-    yxActionHeap *heap = yx_currentHeap();
-    yx_setCurrentHeap(nullptr);
+    // No player: no script state, so no MovieClip class.
     EXPECT_EQ(yx_newActionMovieClip(nullptr, nullptr), nullptr);
-    yx_setCurrentHeap(heap);
     yx_setFatalHandler(nullptr);
     EXPECT_EQ(texts, Strings{"yx_newActionMovieClip called before yx_initMovieClipObject!"});
 }

@@ -5,6 +5,8 @@
 
 #include "yx_action_object.h"
 #include "yx_action_reader.h"
+#include "yx_action_runtime.h"
+#include "yx_action_state.h"
 #include "yx_array_object.h"
 #include "yx_diagnostics.h"
 #include "yx_interpreter.h"
@@ -34,9 +36,9 @@ struct Probe : yxActionObject {
     ~Probe() override { *destroyed = true; }
 };
 
-Probe *newProbe(bool *flag) {
+Probe *newProbe(yxActionState *state, bool *flag) {
     auto *p = new Probe(flag);
-    yxActionObject_init(p, yx_rootPrototype(), yx_rootPrototype());
+    yxActionObject_init(state, p, yx_rootPrototype(state), yx_rootPrototype(state));
     return p;
 }
 
@@ -57,9 +59,9 @@ int32_t intMember(yxActionObject *o, const char *name) {
 TEST(ObjectRefcount, ReleasingTheLastReferenceDestroysAndReleasesWhatItHolds) {
     ScriptState state;
     bool protoGone = false, valueGone = false, objectGone = false;
-    Probe *proto = newProbe(&protoGone);
-    Probe *value = newProbe(&valueGone);
-    Probe *object = newProbe(&objectGone);
+    Probe *proto = newProbe(state.script(), &protoGone);
+    Probe *value = newProbe(state.script(), &valueGone);
+    Probe *object = newProbe(state.script(), &objectGone);
     set(object, "__proto__", yxActionValue_object(proto));
     set(object, "v", yxActionValue_adoptObject(value));
     EXPECT_EQ(proto->refcount, 2);
@@ -74,7 +76,7 @@ TEST(ObjectRefcount, ReleasingTheLastReferenceDestroysAndReleasesWhatItHolds) {
 
 TEST(ObjectRefcount, PermanentObjectsAreNeverCounted) {
     ScriptState state;
-    yxActionObject *root = yx_rootPrototype();
+    yxActionObject *root = yx_rootPrototype(state.script());
     ASSERT_EQ(root->refcount, -1);
     yxActionObject_retain(root);
     yxActionObject_release(root);
@@ -91,7 +93,7 @@ TEST(ObjectRefcount, RetainAndReleaseAreLogged) {
     close(fd);
     ASSERT_EQ(yx_openLogAt(path), 1);
     yx_setLogging(true);
-    yxActionObject *o = yxActionObject_new();
+    yxActionObject *o = yxActionObject_new(nullptr);
     yxActionObject_retain(o);
     o->refcount = 1100;
     yxActionObject_release(o);
@@ -112,10 +114,10 @@ TEST(ObjectRefcount, RetainAndReleaseAreLogged) {
 
 TEST(ObjectMembers, GenericReadSpecialNamesAndTheChain) {
     ScriptState state;
-    yxActionObject *root = yx_rootPrototype();
+    yxActionObject *root = yx_rootPrototype(state.script());
     EXPECT_EQ(get(root, "__proto__").type, VALUE_NULL);
-    yxActionObject *parent = yxActionObject_new();
-    yxActionObject *child = yxActionObject_new();
+    yxActionObject *parent = yxActionObject_new(state.script());
+    yxActionObject *child = yxActionObject_new(state.script());
     set(child, "__PROTO__", yxActionValue_object(parent));
     set(parent, "shared", integer(7));
     set(child, "shared", yxActionValue_undefined()); // undefined: looked up further
@@ -140,7 +142,7 @@ TEST(ObjectMembers, GenericReadSpecialNamesAndTheChain) {
 
 TEST(ObjectMembers, WritingProtoTakesObjectsStringsOrNothing) {
     ScriptState state;
-    yxActionObject *o = yxActionObject_new();
+    yxActionObject *o = yxActionObject_new(state.script());
     set(o, "__proto__", str("abc"));
     ASSERT_NE(yxString_cast(o->proto), nullptr);
     EXPECT_EQ(intMember(o, "length"), 3); // the String class's read, inherited along the chain
@@ -156,12 +158,12 @@ yxActionValue customRead(yxActionContext *, yxActionObject *, const char *) {
 
 TEST(ObjectMembers, ClassOperationsAreFoundOnceAndCached) {
     ScriptState state;
-    yxClassObject *custom = yxActionObject_newClass();
+    yxClassObject *custom = yxActionObject_newClass(state.script());
     custom->classGetMemberOp = customRead;
-    yxActionObject *o = yxActionObject_new();
+    yxActionObject *o = yxActionObject_new(state.script());
     set(o, "__proto__", yxActionValue_object(custom));
     EXPECT_STREQ(get(o, "x").string, "custom");
-    set(o, "__proto__", yxActionValue_object(yx_rootPrototype()));
+    set(o, "__proto__", yxActionValue_object(yx_rootPrototype(state.script())));
     EXPECT_STREQ(get(o, "x").string, "custom"); // the cache is never cleared
     yxActionObject_release(o);
 }
@@ -169,7 +171,7 @@ TEST(ObjectMembers, ClassOperationsAreFoundOnceAndCached) {
 TEST(ObjectMembers, AnObjectWithoutAClassReadsUndefinedAndDropsWrites) {
     ScriptState state;
     WarningLog log;
-    yxActionObject *o = yxActionObject_new();
+    yxActionObject *o = yxActionObject_new(state.script());
     yxActionObject_genericSet(nullptr, o, "__proto__", yxActionValue_null());
     EXPECT_EQ(get(o, "x").type, VALUE_UNDEFINED);
     set(o, "x", integer(1));
@@ -183,8 +185,8 @@ TEST(ObjectMembers, AnObjectWithoutAClassReadsUndefinedAndDropsWrites) {
 TEST(ObjectChains, ALoopingChainEnds) {
     ScriptState state;
     WarningLog log;
-    yxActionObject *a = yxActionObject_new();
-    yxActionObject *b = yxActionObject_new();
+    yxActionObject *a = yxActionObject_new(state.script());
+    yxActionObject *b = yxActionObject_new(state.script());
     set(b, "found", integer(3));
     // Read once while the chains still end at the root: the read operations are cached.
     get(a, "x");
@@ -193,9 +195,9 @@ TEST(ObjectChains, ALoopingChainEnds) {
     set(b, "__proto__", yxActionValue_object(a));
     EXPECT_EQ(intMember(a, "found"), 3);
     EXPECT_EQ(get(a, "missing").type, VALUE_UNDEFINED);
-    EXPECT_FALSE(yxActionObject_isInstance(a, yx_stringPrototype()));
+    EXPECT_FALSE(yxActionObject_isInstance(a, yx_stringPrototype(state.script())));
     // A fresh object on the loop has no class on its chain.
-    yxActionObject *c = yxActionObject_new();
+    yxActionObject *c = yxActionObject_new(state.script());
     yxActionObject_genericSet(nullptr, c, "__proto__", yxActionValue_object(a));
     EXPECT_EQ(get(c, "found").type, VALUE_UNDEFINED);
     EXPECT_EQ(log.count("object has no class!"), 1);
@@ -208,43 +210,43 @@ TEST(ObjectChains, ALoopingChainEnds) {
 TEST(ObjectChains, ALongChainIsWalkedBoundedly) {
     ScriptState state;
     WarningLog log;
-    const int made = yx_currentHeap()->nObjects; // the globals and their natives
-    yxActionObject *bottom = yxActionObject_new();
+    const int made = state.script()->heap.nObjects; // the globals and their natives
+    yxActionObject *bottom = yxActionObject_new(state.script());
     set(bottom, "deep", integer(1));
     yxActionObject *top = bottom;
     for (int i = 0; i < 100000; i++) {
-        yxActionObject *o = yxActionObject_new();
+        yxActionObject *o = yxActionObject_new(state.script());
         set(o, "__proto__", yxActionValue_adoptObject(top));
         top = o;
     }
     // The root is beyond the walk: no class is found, and nothing is read.
     EXPECT_EQ(get(top, "deep").type, VALUE_UNDEFINED);
     EXPECT_EQ(log.count("object has no class!"), 1);
-    yxActionObject *shallow = yxActionObject_new();
+    yxActionObject *shallow = yxActionObject_new(state.script());
     set(shallow, "__proto__", yxActionValue_object(bottom));
     EXPECT_EQ(intMember(shallow, "deep"), 1);
     yxActionObject_release(shallow);
     yxActionObject_release(top); // the whole chain goes without one nested call per link
 
     // The same for a list linked through properties: head.next.next...
-    yxActionObject *head = yxActionObject_new();
+    yxActionObject *head = yxActionObject_new(state.script());
     for (int i = 0; i < 100000; i++) {
-        yxActionObject *node = yxActionObject_new();
+        yxActionObject *node = yxActionObject_new(state.script());
         set(node, "next", yxActionValue_adoptObject(head));
         head = node;
     }
     yxActionObject_release(head);
-    EXPECT_EQ(yx_currentHeap()->nObjects, made) << "both chains were freed";
+    EXPECT_EQ(state.script()->heap.nObjects, made) << "both chains were freed";
 }
 
 TEST(ObjectChains, IsInstance) {
     ScriptState state;
-    yxClassObject *cls = yxActionObject_newClass();
-    yxActionObject *made = yxActionObject_new();
+    yxClassObject *cls = yxActionObject_newClass(state.script());
+    yxActionObject *made = yxActionObject_new(state.script());
     made->classLink = cls; // made for the class, whatever its chain says now
-    yxActionObject *derived = yxActionObject_new();
+    yxActionObject *derived = yxActionObject_new(state.script());
     set(derived, "__proto__", yxActionValue_object(cls));
-    yxActionObject *other = yxActionObject_new();
+    yxActionObject *other = yxActionObject_new(state.script());
     EXPECT_TRUE(yxActionObject_isInstance(cls, cls));
     EXPECT_TRUE(yxActionObject_isInstance(made, cls));
     EXPECT_TRUE(yxActionObject_isInstance(derived, cls));
@@ -256,7 +258,7 @@ TEST(ObjectChains, IsInstance) {
 
 TEST(FunctionObjects, PrototypeIsMadeOnceWithItsConstructor) {
     ScriptState state;
-    yxFunctionObject *f = yxActionObject_newScriptFunction(nullptr, 0, {});
+    yxFunctionObject *f = yxActionObject_newScriptFunction(state.script(), nullptr, 0, {});
     yxActionValue first = get(f, "prototype");
     yxActionValue second = get(f, "PROTOTYPE");
     ASSERT_EQ(first.type, VALUE_OBJECT);
@@ -272,17 +274,17 @@ TEST(FunctionObjects, PrototypeIsMadeOnceWithItsConstructor) {
 
 TEST(FunctionObjects, AssignedPrototypes) {
     ScriptState state;
-    yxFunctionObject *fresh = yxActionObject_newNativeFunction(nullptr, 0);
-    yxActionObject *given = yxActionObject_new();
+    yxFunctionObject *fresh = yxActionObject_newNativeFunction(state.script(), nullptr, 0);
+    yxActionObject *given = yxActionObject_new(state.script());
     set(fresh, "prototype", yxActionValue_object(given));
     EXPECT_EQ(get(given, "constructor").object, fresh);   // it had none: the given one gets one
     set(fresh, "prototype", yxActionValue_object(given)); // the same again: still alive
     EXPECT_EQ(yxActionObject_prototypeOf(fresh), given);
     EXPECT_EQ(yxPropertyTable_lookup(&given->properties, "constructor")->next, nullptr);
 
-    yxFunctionObject *used = yxActionObject_newNativeFunction(nullptr, 0);
+    yxFunctionObject *used = yxActionObject_newNativeFunction(state.script(), nullptr, 0);
     yxActionObject_prototypeOf(used);
-    yxActionObject *replacement = yxActionObject_new();
+    yxActionObject *replacement = yxActionObject_new(state.script());
     set(used, "prototype", yxActionValue_object(replacement));
     EXPECT_EQ(yxActionObject_prototypeOf(used), replacement);
     EXPECT_EQ(yxPropertyTable_lookup(&replacement->properties, "constructor"), nullptr);
@@ -295,8 +297,8 @@ TEST(FunctionObjects, AssignedPrototypes) {
 // "prototype" of that object is an ordinary member.
 TEST(FunctionObjects, PrototypeOfANonFunctionIsAnOrdinaryMember) {
     ScriptState state;
-    yxFunctionObject *f = yxActionObject_newNativeFunction(nullptr, 0);
-    yxActionObject *o = yxActionObject_new();
+    yxFunctionObject *f = yxActionObject_newNativeFunction(state.script(), nullptr, 0);
+    yxActionObject *o = yxActionObject_new(state.script());
     yxActionObject_genericSet(nullptr, o, "__proto__", yxActionValue_object(f));
     set(o, "prototype", integer(5));
     EXPECT_EQ(intMember(o, "prototype"), 5);
@@ -311,11 +313,11 @@ yxActionValue nativeNothing(yxActionObject *, yxActionContext *, int) {
 
 TEST(FunctionObjects, FindFunctionAndScriptBody) {
     ScriptState state;
-    yxActionObject *o = yxActionObject_new();
+    yxActionObject *o = yxActionObject_new(state.script());
     yxActionObject_addNative(o, "native", nativeNothing, 0);
     set(o, "number", integer(1));
     yxActionRef body = std::make_shared<yxAction>();
-    yxFunctionObject *script = yxActionObject_newScriptFunction(body, 0, {});
+    yxFunctionObject *script = yxActionObject_newScriptFunction(state.script(), body, 0, {});
     set(o, "script", yxActionValue_adoptObject(script));
     yxFunctionObject *found = yxActionObject_findFunction(o, "SCRIPT");
     ASSERT_EQ(found, script);
@@ -338,9 +340,10 @@ TEST(FunctionObjects, CallMethodRunsAScriptFunction) {
     ScriptState state;
     ActionWriter code;
     code.pushString("from script").op(ACTION_RETURN);
-    yxActionRef body = decodeAction(nullptr, code.bytes().data(), code.size());
-    yxActionObject *o = yxActionObject_new();
-    set(o, "toString", yxActionValue_adoptObject(yxActionObject_newScriptFunction(body, 0, {})));
+    yxActionRef body = decodeAction(state.script(), nullptr, code.bytes().data(), code.size());
+    yxActionObject *o = yxActionObject_new(state.script());
+    set(o, "toString",
+        yxActionValue_adoptObject(yxActionObject_newScriptFunction(state.script(), body, 0, {})));
     yxActionValue r = yxActionObject_callMethod(state.player(), o, "toString", 0, nullptr);
     ASSERT_EQ(r.type, VALUE_STRING);
     EXPECT_STREQ(r.string, "from script");
@@ -356,9 +359,11 @@ TEST(FunctionObjects, CallMethodPassesArgumentsInOrder) {
     ActionWriter code;
     code.pushString("a").op(ACTION_GETVARIABLE).pushString("b").op(ACTION_GETVARIABLE);
     code.op(ACTION_SUBTRACT).op(ACTION_RETURN);
-    yxActionRef body = decodeAction(nullptr, code.bytes().data(), code.size());
-    yxActionObject *o = yxActionObject_new();
-    set(o, "f", yxActionValue_adoptObject(yxActionObject_newScriptFunction(body, 2, {"a", "b"})));
+    yxActionRef body = decodeAction(state.script(), nullptr, code.bytes().data(), code.size());
+    yxActionObject *o = yxActionObject_new(state.script());
+    set(o, "f",
+        yxActionValue_adoptObject(
+            yxActionObject_newScriptFunction(state.script(), body, 2, {"a", "b"})));
     const yxActionValue args[] = {integer(10), integer(3)};
     yxActionValue r = yxActionObject_callMethod(state.player(), o, "f", 2, args);
     EXPECT_EQ(yxActionValue_toNumber(r), 7.0);
@@ -374,7 +379,7 @@ yxActionValue selfText(yxActionObject *self, yxActionContext *context, int) {
 TEST(FunctionObjects, CallMethodNestingIsBoundedWithoutScripts) {
     ScriptState state;
     WarningLog log;
-    yxActionObject *o = yxActionObject_new();
+    yxActionObject *o = yxActionObject_new(state.script());
     yxActionObject_addNative(o, "toString", selfText, 0);
     yxActionValue r = yxActionObject_callMethod(state.player(), o, "toString", 0, nullptr);
     ASSERT_EQ(r.type, VALUE_STRING);
@@ -385,19 +390,19 @@ TEST(FunctionObjects, CallMethodNestingIsBoundedWithoutScripts) {
 
 TEST(ObjectCopy, CopyPropertiesKeepsFlagsOrderAndArrayElements) {
     ScriptState state;
-    yxActionObject *from = yxActionObject_new();
+    yxActionObject *from = yxActionObject_new(state.script());
     for (const char *name : {"z", "onEnterFrame", "x"})
         yxPropertyTable_add(&from->properties, name, integer(1), 0);
     yxPropertyTable_add(&from->properties, "hidden", integer(2), PROP_DONTENUM);
-    yxActionObject *to = yxActionObject_new();
+    yxActionObject *to = yxActionObject_new(state.script());
     yxActionObject_copyProperties(to, from);
     EXPECT_EQ(yxActionObject_enumerableNames(to), yxActionObject_enumerableNames(from));
     EXPECT_EQ(yxPropertyTable_lookup(&to->properties, "hidden")->flags, PROP_DONTENUM);
 
-    yxArrayObject *array = yxArray_new(0);
+    yxArrayObject *array = yxArray_new(state.script(), 0);
     yxArray_set(array, 0, str("first"));
     yxArray_set(array, 1, str("second"));
-    yxActionObject *copy = yxActionObject_new();
+    yxActionObject *copy = yxActionObject_new(state.script());
     yxActionObject_copyProperties(copy, array);
     EXPECT_STREQ(get(copy, "1").string, "second");
     for (yxActionObject *o : {from, to, static_cast<yxActionObject *>(array), copy})
@@ -406,7 +411,7 @@ TEST(ObjectCopy, CopyPropertiesKeepsFlagsOrderAndArrayElements) {
 
 TEST(ArrayObjects, LengthElementsAndScriptWrites) {
     ScriptState state;
-    yxArrayObject *a = yxArray_new(2);
+    yxArrayObject *a = yxArray_new(state.script(), 2);
     EXPECT_EQ(intMember(a, "LENGTH"), 2);
     EXPECT_EQ(get(a, "0").type, VALUE_UNDEFINED);
     EXPECT_EQ(yxArray_get(a, 0).type, VALUE_UNDEFINED);
@@ -432,12 +437,12 @@ TEST(ArrayObjects, LengthElementsAndScriptWrites) {
 TEST(ArrayObjects, LengthsAndIndicesAreBounded) {
     ScriptState state;
     WarningLog log;
-    yxArrayObject *big = yxArray_new(MAX_ARRAY_LENGTH + 1);
+    yxArrayObject *big = yxArray_new(state.script(), MAX_ARRAY_LENGTH + 1);
     EXPECT_EQ(yxArray_length(big), 0);
     EXPECT_EQ(log.texts().size(), 1u);
-    yxArrayObject *negative = yxArray_new(-5);
+    yxArrayObject *negative = yxArray_new(state.script(), -5);
     EXPECT_EQ(yxArray_length(negative), 0);
-    yxArrayObject *a = yxArray_new(0);
+    yxArrayObject *a = yxArray_new(state.script(), 0);
     yxArray_set(a, MAX_ARRAY_LENGTH, integer(1));
     EXPECT_EQ(yxArray_length(a), 0);
     EXPECT_EQ(log.texts().size(), 2u);
@@ -468,7 +473,7 @@ TEST(ArrayObjects, ConstructorAndEnumeration) {
     ASSERT_EQ(yxArray_length(listed.object), 3);
     EXPECT_STREQ(yxArray_get(listed.object, 0).string, "a");
     EXPECT_STREQ(yxArray_get(listed.object, 2).string, "c");
-    EXPECT_TRUE(yxActionObject_isInstance(listed.object, yx_arrayPrototype()));
+    EXPECT_TRUE(yxActionObject_isInstance(listed.object, yx_arrayPrototype(state.script())));
     set(listed.object, "name", integer(1));
     // "0".."2" hash to 48..50 (buckets 17..19) and "name" to bucket 23: highest bucket first.
     const std::vector<std::string> expected = {"name", "2", "1", "0"};
@@ -500,18 +505,19 @@ TEST(Globals, TheGlobalObjectHoldsTheClasses) {
     for (const auto &m : members)
         EXPECT_EQ(state.globalMember(m.name).type, m.type) << m.name;
     EXPECT_EQ(state.global()->properties.nEntries, 9);
-    EXPECT_EQ(state.globalMember("Key").object, state.player()->keyObject);
+    EXPECT_EQ(state.globalMember("Key").object, state.player()->script->keyObject);
     // Each constructor's prototype is its class descriptor, which names it back.
     for (const char *name : {"Object", "Array", "String", "MovieClip"}) {
         yxActionValue ctor = state.globalMember(name);
         yxActionValue proto = get(ctor.object, "prototype");
         EXPECT_EQ(get(proto.object, "constructor").object, ctor.object) << name;
     }
-    EXPECT_EQ(get(state.globalMember("Object").object, "prototype").object, yx_rootPrototype());
-    yxActionObject *marker = yx_classMarker();
+    EXPECT_EQ(get(state.globalMember("Object").object, "prototype").object,
+              yx_rootPrototype(state.script()));
+    yxActionObject *marker = yx_classMarker(state.script());
     EXPECT_EQ(marker->classLink, marker);
-    EXPECT_EQ(yx_rootPrototype()->classLink, marker);
-    EXPECT_EQ(yx_functionPrototype()->classLink, marker);
+    EXPECT_EQ(yx_rootPrototype(state.script())->classLink, marker);
+    EXPECT_EQ(yx_functionPrototype(state.script())->classLink, marker);
 }
 
 TEST(Globals, ObjectNatives) {
@@ -521,7 +527,7 @@ TEST(Globals, ObjectNatives) {
     yxActionValue object = state.globalMember("Object");
     yxActionValue made = callNative(context.get(), object, nullptr, {integer(1), integer(2)});
     ASSERT_EQ(made.type, VALUE_OBJECT);
-    EXPECT_EQ(made.object->proto, yx_rootPrototype());
+    EXPECT_EQ(made.object->proto, yx_rootPrototype(state.script()));
     const struct {
         const char *name;
         const char *warning;
@@ -555,14 +561,14 @@ TEST(Globals, RegisterClassHoldsTheClassForTheExport) {
     yxMovie_addExport(player->movie, 5, "Ball");
     ContextHolder context(player, state.global());
     yxActionValue registerClass = get(state.globalMember("Object").object, "registerClass");
-    yxFunctionObject *cls = yxActionObject_newNativeFunction(nativeNothing, 0);
+    yxFunctionObject *cls = yxActionObject_newNativeFunction(state.script(), nativeNothing, 0);
     callNative(context.get(), registerClass, nullptr, {str("ball"), yxActionValue_object(cls)});
     yxActionObject *found = nullptr;
     ASSERT_EQ(yxMovie_findExport(player->movie, "Ball", nullptr, &found), 1);
     EXPECT_EQ(found, cls);
     EXPECT_EQ(cls->refcount, 2);
     // Registering another class for the name lets go of the first; unknown names hold nothing.
-    yxFunctionObject *next = yxActionObject_newNativeFunction(nativeNothing, 0);
+    yxFunctionObject *next = yxActionObject_newNativeFunction(state.script(), nativeNothing, 0);
     yxPlayer_registerClass(player, "BALL", next);
     EXPECT_EQ(cls->refcount, 1);
     yxPlayer_registerClass(player, "Nothing", cls);
@@ -578,50 +584,97 @@ TEST(Globals, RegisterClassHoldsTheClassForTheExport) {
 
 TEST(Heap, TheSweepFreesCyclesWhenThePlayerGoes) {
     bool gone = false;
-    {
-        ScriptState state;
-        yxFunctionObject *f = yxActionObject_newScriptFunction(nullptr, 0, {});
-        yxActionObject *proto = yxActionObject_prototypeOf(f); // f <-> proto
-        yxPropertyTable_add(&proto->properties, "probe", yxActionValue_adoptObject(newProbe(&gone)),
-                            0);
-        // Two objects holding each other, one also in a register.
-        yxActionObject *a = yxActionObject_new();
-        yxActionObject *b = yxActionObject_new();
-        set(a, "b", yxActionValue_object(b));
-        set(b, "a", yxActionValue_object(a));
-        state.player()->registers[3] = yxActionValue_object(a);
-        yxActionObject_release(a);
-        yxActionObject_release(b);
-        yxActionObject_release(f);
-        EXPECT_FALSE(gone);
-        EXPECT_GT(yx_currentHeap()->nObjects, 0);
-    }
+    ScriptState state;
+    yxFunctionObject *f = yxActionObject_newScriptFunction(state.script(), nullptr, 0, {});
+    yxActionObject *proto = yxActionObject_prototypeOf(f); // f <-> proto
+    yxPropertyTable_add(&proto->properties, "probe",
+                        yxActionValue_adoptObject(newProbe(state.script(), &gone)), 0);
+    // Two objects holding each other, one also in a register.
+    yxActionObject *a = yxActionObject_new(state.script());
+    yxActionObject *b = yxActionObject_new(state.script());
+    set(a, "b", yxActionValue_object(b));
+    set(b, "a", yxActionValue_object(a));
+    state.script()->registers[3] = yxActionValue_object(a);
+    yxActionObject_release(a);
+    yxActionObject_release(b);
+    yxActionObject_release(f);
+    EXPECT_FALSE(gone);
+    EXPECT_GT(state.script()->heap.nObjects, 0);
+    yx_destroyActionGlobals(state.player());
     EXPECT_TRUE(gone);
-    EXPECT_EQ(yx_currentHeap(), nullptr);
-    EXPECT_EQ(yx_rootPrototype(), nullptr);
+    EXPECT_EQ(state.player()->script, nullptr);
+    EXPECT_EQ(yx_activeScript(), nullptr);
 }
 
-TEST(Heap, ObjectsJoinTheHeapOfThePlayerInUse) {
-    auto *first = new ScriptState;
-    yxActionHeap *firstHeap = first->player()->heap;
-    auto *second = new ScriptState;
-    EXPECT_EQ(yx_currentHeap(), second->player()->heap);
-    yx_useActionGlobals(first->player());
-    bool gone = false;
-    Probe *p = newProbe(&gone);
-    EXPECT_EQ(p->heap, firstHeap);
-    EXPECT_EQ(p->proto, firstHeap->rootPrototype);
-    delete second; // the first player's objects stay
-    EXPECT_FALSE(gone);
-    EXPECT_EQ(yx_currentHeap(), firstHeap);
-    delete first;
-    EXPECT_TRUE(gone);
+// Each player's objects join its own state's heap, whichever player was made last, and one
+// player's tear-down leaves the other's objects (and prototypes) as they are.
+TEST(Heap, ObjectsJoinTheHeapOfTheirPlayersState) {
+    for (const bool firstGoesFirst : {true, false}) {
+        auto *first = new ScriptState;
+        auto *second = new ScriptState;
+        yxActionState *firstState = first->script();
+        yxActionState *secondState = second->script();
+        bool firstGone = false, secondGone = false;
+        Probe *p = newProbe(firstState, &firstGone); // made after the second player
+        Probe *q = newProbe(secondState, &secondGone);
+        EXPECT_EQ(p->heap, &firstState->heap);
+        EXPECT_EQ(p->proto, firstState->heap.rootPrototype);
+        EXPECT_EQ(q->heap, &secondState->heap);
+        // A native called through the first player's context makes its objects there too.
+        {
+            ContextHolder context(first->player(), nullptr);
+            const yxActionValue made =
+                callNative(context.get(), first->globalMember("Object"), nullptr, {});
+            ASSERT_TRUE(made.isObjectLike());
+            EXPECT_EQ(made.object->heap, &firstState->heap);
+            EXPECT_EQ(made.object->proto, firstState->heap.rootPrototype);
+        }
+        set(p, "x", integer(1));
+        set(q, "x", integer(2));
+        ScriptState *staying = firstGoesFirst ? second : first;
+        Probe *kept = firstGoesFirst ? q : p;
+        bool &keptGone = firstGoesFirst ? secondGone : firstGone;
+        delete (firstGoesFirst ? first : second);
+        EXPECT_TRUE(firstGoesFirst ? firstGone : secondGone);
+        EXPECT_FALSE(keptGone);
+        EXPECT_EQ(kept->heap, &staying->script()->heap);
+        EXPECT_EQ(kept->proto, staying->script()->heap.rootPrototype);
+        EXPECT_EQ(intMember(kept, "x"), firstGoesFirst ? 2 : 1);
+        delete staying;
+        EXPECT_TRUE(keptGone);
+    }
+}
+
+// A block run on one player while another player was made later: what its script makes
+// (new Object() through that player's global Object) is in the running player's heap with
+// its prototypes, so the other player's tear-down cannot free it.
+TEST(Heap, ABlockMakesItsObjectsInItsOwnPlayersHeap) {
+    auto *owner = new ScriptState;
+    auto *later = new ScriptState;
+    ActionWriter code;
+    code.pushString("made").pushInt(0).pushString("Object").op(ACTION_NEWOBJECT);
+    code.op(ACTION_SETVARIABLE);
+    yxActionObject *target = yxActionObject_new(owner->script());
+    yx_runActionBlock(owner->player(),
+                      decodeAction(owner->script(), nullptr, code.bytes().data(), code.size()),
+                      target);
+    yxActionValue made = get(target, "made");
+    ASSERT_EQ(made.type, VALUE_OBJECT);
+    EXPECT_EQ(made.object->heap, &owner->script()->heap);
+    EXPECT_EQ(made.object->proto, owner->script()->heap.rootPrototype);
+    delete later;
+    set(made.object, "x", integer(5));
+    EXPECT_EQ(intMember(made.object, "x"), 5);
+    yxActionValue_release(made);
+    yxActionObject_release(target);
+    delete owner;
+    EXPECT_EQ(yx_activeScript(), nullptr);
 }
 
 TEST(Heap, ObjectsMadeWithoutAPlayerAreCountedOnly) {
-    ASSERT_EQ(yx_currentHeap(), nullptr);
+    ASSERT_EQ(yx_activeScript(), nullptr);
     bool gone = false;
-    Probe *p = newProbe(&gone);
+    Probe *p = newProbe(nullptr, &gone);
     EXPECT_EQ(p->heap, nullptr);
     yxActionObject_release(p);
     EXPECT_TRUE(gone);

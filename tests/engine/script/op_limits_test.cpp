@@ -4,6 +4,7 @@
 #include "script_test_support.h"
 
 #include "yx_action.h"
+#include "yx_action_state.h"
 #include "yx_interpreter.h"
 #include "yx_limits.h"
 #include "yx_player.h"
@@ -55,14 +56,13 @@ TEST_P(OpLimits, DecideHowManyBlocksOfAFrameRun) {
     const LimitCase &c = GetParam();
     ScriptPlayer p(endlessBlocks());
     ASSERT_TRUE(p.prepared());
-    p.player()->runOpLimit = c.runOpLimit;
-    p.player()->frameOpLimit = c.frameOpLimit;
+    yx_setOpLimits(p.player(), c.runOpLimit, c.frameOpLimit);
     p.cycle();
     EXPECT_EQ(p.traces(), counting(c.blocksRun));
     EXPECT_EQ(p.warningCount("action terminated after too many ops!"), c.blocksRun);
     EXPECT_EQ(p.warningCount("actions skipped after too many ops in one frame!"),
               c.blocksRun < BLOCKS ? 1 : 0);
-    EXPECT_EQ(p.player()->runDepth, 0);
+    EXPECT_EQ(p.player()->script->runDepth, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(OpLimits, ARunTakesOneIterationLessThanItsLimit) {
     ScriptPlayer p(scriptMovie(1, showFrameBlock()));
     ASSERT_TRUE(p.prepared());
-    p.player()->runOpLimit = 100;
+    yx_setOpLimits(p.player(), 100, 0);
     auto block = std::make_shared<yxAction>();
     yxActionOp push;
     push.code = ACTION_PUSHVALUE;
@@ -92,10 +92,10 @@ TEST(OpLimits, ARunTakesOneIterationLessThanItsLimit) {
     block->ops.assign(101, push);
     yxActionContext *context = yxActionContext_new(p.player(), p.rootObject());
     yxActionContext_setAction(context, block);
-    const int64_t before = p.player()->frameOps;
+    const int64_t before = p.player()->script->frameOps;
     yx_runContext(p.player(), &context);
     EXPECT_EQ(context->stack.size(), 99u);
-    EXPECT_EQ(p.player()->frameOps - before, 100);
+    EXPECT_EQ(p.player()->script->frameOps - before, 100);
     EXPECT_EQ(p.warningCount("action terminated after too many ops!"), 1);
     yxActionContext_destroy(context);
 }

@@ -134,7 +134,7 @@ TEST(Swf4Operators, StringComparisonsAreByteWise) {
 }
 
 TEST(Swf5Operators, Add2) {
-    yxActionObject *o = yxActionObject_new();
+    yxActionObject *o = yxActionObject_new(nullptr);
     const ContextCase cases[] = {
         {"add2", yxOperator_add2, integer(5), undef(), integer(5)},
         {"add2", yxOperator_add2, undef(), integer(5), integer(5)},
@@ -152,8 +152,8 @@ TEST(Swf5Operators, Add2) {
 }
 
 TEST(Swf5Operators, Equals2AndStrictEquals) {
-    yxActionObject *o1 = yxActionObject_new();
-    yxActionObject *o2 = yxActionObject_new();
+    yxActionObject *o1 = yxActionObject_new(nullptr);
+    yxActionObject *o2 = yxActionObject_new(nullptr);
     const ContextCase loose[] = {
         {"equals2", yxOperator_equals2, undef(), undef(), boolean(true)},
         {"equals2", yxOperator_equals2, null(), null(), boolean(true)},
@@ -307,7 +307,7 @@ yxActionValue unfused(int code, const yxActionValue &x, const yxActionValue &k) 
 // A fused op gives what its pair gives, for every kind of popped value: fusion depends only on
 // how the compiler laid out the byte code, so a difference would be a wrong result.
 TEST(FusedOperators, GiveWhatThePushAndTheOperatorGive) {
-    yxActionObject *o = yxActionObject_new();
+    yxActionObject *o = yxActionObject_new(nullptr);
     const yxActionValue xs[] = {
         integer(0),
         integer(7),

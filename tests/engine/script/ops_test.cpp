@@ -4,6 +4,7 @@
 #include "script_state.h"
 
 #include "yx_action_object.h"
+#include "yx_action_state.h"
 #include "yx_array_object.h"
 #include "yx_display_list.h"
 #include "yx_interpreter.h"
@@ -144,7 +145,7 @@ TEST(ArithOps, StringAddIsHeldToTheLongestString) {
 TEST(ArithOps, StringLengthOfAStringObjectIsItsLength) {
     ScriptState state;
     const yxActionValue text = S("four");
-    yxActionObject *object = yxActionValue_asObject(text); // a String object
+    yxActionObject *object = yxActionValue_asObject(state.script(), text); // a String object
     const OpResult r =
         runOp(state.player(), {yxActionValue_adoptObject(object)}, makeOp(ACTION_STRINGLENGTH));
     EXPECT_EQ(r.stack, Strings{"int 4"});
@@ -247,7 +248,7 @@ TEST(ValueOps, PopTheirOperandsInOrderAndPushTheResult) {
 
 TEST(ValueOps, VariablesAndMembersRoundTrip) {
     ScriptState state;
-    yxActionObject *target = yxActionObject_new();
+    yxActionObject *target = yxActionObject_new(state.script());
     runOp(state.player(), {S("score"), I(7)}, makeOp(ACTION_SETVARIABLE), target);
     EXPECT_EQ(runOp(state.player(), {S("score")}, makeOp(ACTION_GETVARIABLE), target).stack,
               Strings{"int 7"});
@@ -260,14 +261,15 @@ TEST(ValueOps, VariablesAndMembersRoundTrip) {
     EXPECT_EQ(describe(yxActionObject_getMember(nullptr, target, "d")), "string \"v\"");
     EXPECT_NE(yxPropertyTable_lookup(&target->properties, "e"), nullptr);
     // o.x = 1 through SetMember and SETMEMBER_NC, read back with GetMember and GETMEMBER_N.
-    const yxActionValue o = yxActionValue_adoptObject(yxActionObject_new());
+    const yxActionValue o = yxActionValue_adoptObject(yxActionObject_new(state.script()));
     runOp(state.player(), {o, S("x"), I(1)}, makeOp(ACTION_SETMEMBER), target);
     runOp(state.player(), {o}, makeOp(ACTION_SETMEMBER_NC, "y", S("two")), target);
     EXPECT_EQ(runOp(state.player(), {o, S("x")}, makeOp(ACTION_GETMEMBER)).stack, Strings{"int 1"});
     EXPECT_EQ(runOp(state.player(), {o}, makeOp(ACTION_GETMEMBER_N, "y")).stack,
               Strings{"string \"two\""});
     // function f() {} as a named definition: a member of the target's own table.
-    yxFunctionObject *f = yxActionObject_newScriptFunction(std::make_shared<yxAction>(), 0, {});
+    yxFunctionObject *f =
+        yxActionObject_newScriptFunction(state.script(), std::make_shared<yxAction>(), 0, {});
     runOp(state.player(), {}, makeOp(ACTION_DEFINEFUNCTION, "f", yxActionValue_adoptObject(f)),
           target);
     EXPECT_EQ(describe(yxPropertyTable_find(&target->properties, "f")), "function");
@@ -287,7 +289,7 @@ TEST(ValueOps, StoreRegisterPeeksTheTop) {
     ASSERT_EQ(c->stack.size(), 2u);
     EXPECT_EQ(describe(c->stack[0]), "int 1");
     EXPECT_EQ(describe(c->stack[1]), "string \"top\"");
-    EXPECT_EQ(describe(state.player()->registers[200]), "string \"top\"");
+    EXPECT_EQ(describe(state.player()->script->registers[200]), "string \"top\"");
     c->stack.clear();
     EXPECT_EQ(runOp(state.player(), {}, makeOp(ACTION_PUSHREGISTER, nullptr, {}, 200)).stack,
               Strings{"string \"top\""});
@@ -353,8 +355,8 @@ TEST(ValueOps, LiteralCountsBeyondTheStackStopAtTheFirstEmptyPop) {
 
 TEST(ValueOps, EnumerateListsTheEnumerableNamesAfterTheEndMark) {
     ScriptState state;
-    yxActionObject *target = yxActionObject_new();
-    yxActionObject *o = yxActionObject_new();
+    yxActionObject *target = yxActionObject_new(state.script());
+    yxActionObject *o = yxActionObject_new(state.script());
     yxActionObject_setMember(nullptr, o, "a", I(1));
     yxActionObject_setMember(nullptr, o, "b", I(2));
     yxActionObject_addNative(o, "hidden", nullptr, 0); // a method: not listed
@@ -371,7 +373,7 @@ TEST(ValueOps, EnumerateListsTheEnumerableNamesAfterTheEndMark) {
     // A function value is not enumerated by Enumerate.
     yxActionObject_setMember(
         nullptr, target, "f",
-        yxActionValue_adoptObject(yxActionObject_newNativeFunction(nullptr, 0)));
+        yxActionValue_adoptObject(yxActionObject_newNativeFunction(state.script(), nullptr, 0)));
     EXPECT_EQ(runOp(state.player(), {S("f")}, makeOp(ACTION_ENUMERATE), target).stack,
               Strings{"null"});
     yxActionObject_release(o);
@@ -432,7 +434,7 @@ TEST(AllOps, SurviveAnyStackAndOperand) {
     for (int code = 0; code < 256; code++) {
         for (const yxActionValue &operand : operands) {
             for (const std::vector<yxActionValue> &stack : stacks) {
-                yxActionObject *target = yxActionObject_new();
+                yxActionObject *target = yxActionObject_new(state.script());
                 yxActionContext *context = yxActionContext_new(state.player(), target);
                 yxActionObject_release(target);
                 yxActionContext_setAction(context, action);
@@ -500,7 +502,7 @@ TEST(ControlOps, GetTimeCountsFromTheStart) {
     EXPECT_EQ(r.stack[0].rfind("double ", 0), 0u);
     // The difference is unsigned: a start just before the clock wrapped still gives a small
     // count.
-    state.player()->startTime = INT32_MAX;
+    state.player()->script->startTime = INT32_MAX;
     const OpResult wrapped = runOp(state.player(), {}, makeOp(ACTION_GETTIME));
     EXPECT_EQ(wrapped.stack[0].rfind("double ", 0), 0u);
     EXPECT_EQ(wrapped.stack[0].find('-'), std::string::npos);

@@ -64,7 +64,7 @@ yxActionOp makeOp(int code, const char *name, yxActionValue operand, uint8_t byt
 OpResult runOp(yxPlayer *player, const std::vector<yxActionValue> &before, const yxActionOp &op,
                yxActionObject *target) {
     OpResult result;
-    yxActionObject *own = target ? nullptr : yxActionObject_new();
+    yxActionObject *own = target ? nullptr : yxActionObject_new(player ? player->script : nullptr);
     yxActionContext *context = yxActionContext_new(player, target ? target : own);
     yxActionObject_release(own); // the context holds it
     yx_push(context, S(MARKER));

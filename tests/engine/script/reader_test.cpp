@@ -185,11 +185,11 @@ Ops summary(const yxAction &action) {
 }
 
 yxActionRef decode(const ActionWriter &code) {
-    return decodeAction(nullptr, code.bytes().data(), static_cast<int64_t>(code.size()));
+    return decodeAction(nullptr, nullptr, code.bytes().data(), static_cast<int64_t>(code.size()));
 }
 
 yxActionRef decodeBytes(const Bytes &bytes) {
-    return decodeAction(nullptr, bytes.data(), static_cast<int64_t>(bytes.size()));
+    return decodeAction(nullptr, nullptr, bytes.data(), static_cast<int64_t>(bytes.size()));
 }
 
 Ops decoded(const ActionWriter &code) { return summary(*decode(code)); }
@@ -299,7 +299,7 @@ TEST(ReaderConstantPool, MoreThan255EntriesAreAllKeptAndHandedToTheStream) {
     Bytes bytes = a.bytes();
     bytes.push_back(0xAB); // the byte after the block
     yxInputStream *stream = yxInputStream_newMemory(bytes.data(), static_cast<int>(bytes.size()));
-    yxActionRef action = readAction(stream, static_cast<int64_t>(a.size()));
+    yxActionRef action = readAction(nullptr, stream, static_cast<int64_t>(a.size()));
     EXPECT_EQ(summary(*action), (Ops{"PUSHVALUE string:s255", "END"}));
     EXPECT_EQ(action->constantPool->size(), 300u);
     ASSERT_EQ(stream->ownedArrays.size(), 1u);
@@ -353,7 +353,8 @@ TEST(ReaderConstantPool, CopiesStopAtTheMovieBudgetWithOneWarning) {
     a.constantPool({big}).push(pushes);
     Messages messages;
     yxInputStream *stream = yxInputStream_newMemory(a.bytes().data(), static_cast<int>(a.size()));
-    yxActionRef first = decodeAction(stream, a.bytes().data(), static_cast<int64_t>(a.size()));
+    yxActionRef first =
+        decodeAction(nullptr, stream, a.bytes().data(), static_cast<int64_t>(a.size()));
     ASSERT_EQ(first->ops.size(), pushes.size());
     for (int64_t i = 0; i < fits; i++)
         ASSERT_EQ(first->ops[i].code, ACTION_PUSHVALUE) << i;
@@ -367,7 +368,8 @@ TEST(ReaderConstantPool, CopiesStopAtTheMovieBudgetWithOneWarning) {
     const int64_t left = MAX_ACTION_CONSTANT_BYTES - fits * static_cast<int64_t>(big.size() + 1);
     ActionWriter one;
     one.constantPool({std::string(static_cast<size_t>(left), 'y')}).pushConstant(0);
-    yxActionRef later = decodeAction(stream, one.bytes().data(), static_cast<int64_t>(one.size()));
+    yxActionRef later =
+        decodeAction(nullptr, stream, one.bytes().data(), static_cast<int64_t>(one.size()));
     ASSERT_EQ(later->ops.size(), 1u);
     EXPECT_EQ(later->ops[0].code, ACTION_END);
     yxActionRef alone = decode(one);
@@ -467,11 +469,11 @@ TEST(ReaderDamaged, LengthsRunningPastTheBlockEndStopThere) {
 }
 
 TEST(ReaderDamaged, AnEmptyBlockHasNoOps) {
-    EXPECT_TRUE(decodeAction(nullptr, nullptr, 0)->ops.empty());
-    EXPECT_TRUE(decodeAction(nullptr, nullptr, 10)->ops.empty());
+    EXPECT_TRUE(decodeAction(nullptr, nullptr, nullptr, 0)->ops.empty());
+    EXPECT_TRUE(decodeAction(nullptr, nullptr, nullptr, 10)->ops.empty());
     const uint8_t one = 0x07;
-    EXPECT_TRUE(decodeAction(nullptr, &one, -1)->ops.empty());
-    EXPECT_NE(decodeAction(nullptr, nullptr, 0)->constantPool, nullptr);
+    EXPECT_TRUE(decodeAction(nullptr, nullptr, &one, -1)->ops.empty());
+    EXPECT_NE(decodeAction(nullptr, nullptr, nullptr, 0)->constantPool, nullptr);
 }
 
 // --- Branches ------------------------------------------------------------------------------

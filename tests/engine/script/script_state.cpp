@@ -1,6 +1,7 @@
 #include "script_state.h"
 
 #include "yx_action_object.h"
+#include "yx_action_state.h"
 #include "yx_diagnostics.h"
 #include "yx_engine.h"
 #include "yx_interpreter.h"
@@ -40,10 +41,12 @@ ScriptState::~ScriptState() {
     delete player_;
 }
 
-yxActionObject *ScriptState::global() const { return player_->globalObject; }
+yxActionState *ScriptState::script() const { return player_->script; }
+
+yxActionObject *ScriptState::global() const { return player_->script->globalObject; }
 
 yxActionValue ScriptState::globalMember(const char *name) const {
-    return yxActionObject_getMember(nullptr, player_->globalObject, name);
+    return yxActionObject_getMember(nullptr, player_->script->globalObject, name);
 }
 
 ContextHolder::ContextHolder(yxPlayer *player, yxActionObject *target)

@@ -10,6 +10,7 @@
 
 struct yxActionContext;
 struct yxActionObject;
+struct yxActionState;
 struct yxPlayer;
 
 // Collects the engine's warnings while it lives (one at a time).
@@ -31,6 +32,7 @@ public:
     ScriptState(const ScriptState &) = delete;
     ScriptState &operator=(const ScriptState &) = delete;
     yxPlayer *player() const { return player_; }
+    yxActionState *script() const;
     yxActionObject *global() const;
     // A member of the global object (a class constructor, Math, Key).
     yxActionValue globalMember(const char *name) const;

@@ -48,14 +48,15 @@ protected:
 
     yxActionValue call(const std::string &text, const char *method, const Values &args,
                        size_t *left = nullptr) {
-        yxActionObject *s = yxString_new(text);
+        yxActionObject *s = yxString_new(state.script(), text);
         yxActionValue result = callOn(s, method, args, left);
         yxActionObject_release(s);
         return result;
     }
     yxActionValue callOn(yxActionObject *self, const char *method, const Values &args,
                          size_t *left = nullptr) {
-        yxActionValue fn = yxActionObject_getMember(nullptr, yx_stringPrototype(), method);
+        yxActionValue fn =
+            yxActionObject_getMember(nullptr, yx_stringPrototype(state.script()), method);
         EXPECT_EQ(fn.type, VALUE_FUNCTION) << method;
         return callNative(context.get(), fn, self, args, left);
     }
@@ -154,7 +155,7 @@ TEST_F(StringMethods, SplitGivesTheParts) {
         size_t left = 99;
         yxActionValue parts = call(c.text, "split", c.args, &left);
         ASSERT_EQ(parts.type, VALUE_OBJECT) << c.text;
-        EXPECT_TRUE(yxActionObject_isInstance(parts.object, yx_arrayPrototype()));
+        EXPECT_TRUE(yxActionObject_isInstance(parts.object, yx_arrayPrototype(state.script())));
         EXPECT_EQ(elements(parts), c.expected) << c.text;
         EXPECT_EQ(left, 0u);
     }
@@ -179,10 +180,10 @@ TEST_F(StringMethods, ConcatIsCutAtTheLongestString) {
 
 TEST_F(StringMethods, OnAnotherThisGiveUndefinedAndTakeTheirArguments) {
     // An object whose chain holds the String prototype passes the class check but holds no text.
-    yxActionObject *plain = yxActionObject_new();
-    yxActionObject *derived = yxActionObject_new();
+    yxActionObject *plain = yxActionObject_new(state.script());
+    yxActionObject *derived = yxActionObject_new(state.script());
     yxActionObject_setMember(nullptr, derived, "__proto__",
-                             yxActionValue_object(yx_stringPrototype()));
+                             yxActionValue_object(yx_stringPrototype(state.script())));
     const struct {
         const char *method;
         Values args;

@@ -3,6 +3,7 @@
 #include "script_state.h"
 
 #include "yx_action_object.h"
+#include "yx_action_state.h"
 #include "yx_interpreter.h"
 #include "yx_limits.h"
 #include "yx_string_object.h"
@@ -39,7 +40,7 @@ TEST(ValueOwnership, CopyDuplicatesTheStringAndMoveLeavesNull) {
 }
 
 TEST(ValueOwnership, ObjectValuesHoldOneReferenceEach) {
-    yxActionObject *o = yxActionObject_new();
+    yxActionObject *o = yxActionObject_new(nullptr);
     {
         yxActionValue a = yxActionValue_object(o);
         EXPECT_EQ(o->refcount, 2);
@@ -58,7 +59,7 @@ TEST(ValueOwnership, ObjectValuesHoldOneReferenceEach) {
 // The value being assigned lives inside the object that the target holds the only reference to:
 // the copy must be taken before the old payload goes.
 TEST(ValueOwnership, AssigningAValueOwnedByTheReleasedObjectIsSafe) {
-    yxActionObject *holder = yxActionObject_new();
+    yxActionObject *holder = yxActionObject_new(nullptr);
     yxPropertyTable_add(&holder->properties, "text", str("kept"), 0);
     yxActionValue v = yxActionValue_adoptObject(holder);
     v = yxPropertyTable_lookup(&holder->properties, "text")->value;
@@ -67,8 +68,8 @@ TEST(ValueOwnership, AssigningAValueOwnedByTheReleasedObjectIsSafe) {
 }
 
 TEST(ValueOwnership, FunctionObjectsAlwaysMakeFunctionValues) {
-    yxFunctionObject *f = yxActionObject_newNativeFunction(nullptr, 0);
-    yxActionObject *o = yxActionObject_new();
+    yxFunctionObject *f = yxActionObject_newNativeFunction(nullptr, nullptr, 0);
+    yxActionObject *o = yxActionObject_new(nullptr);
     EXPECT_EQ(yxActionValue_object(f).type, VALUE_FUNCTION);
     EXPECT_EQ(yxActionValue_function(o).type, VALUE_OBJECT);
     EXPECT_EQ(yxActionValue_object(nullptr).type, VALUE_NULL);
@@ -80,23 +81,62 @@ TEST(ValueOwnership, LiveStringsAreBoundedAndCountedBackWhenFreed) {
     // Copies of a 1 MiB string beyond the total limit are empty; freeing them gives the bytes
     // back, and strings can be made again.
     WarningLog warnings;
-    const size_t before = yx_liveStringBytes();
+    ScriptState state;
+    yxActiveScript active(state.script());
+    const size_t before = yx_liveStringBytes(state.script());
     std::vector<yxActionValue> copies;
     {
         const yxActionValue big = yxActionValue_string(std::string(MAX_STRING_LENGTH, 'x'));
         const size_t room = (MAX_LIVE_STRING_BYTES - before) / (MAX_STRING_LENGTH + 1);
         for (size_t i = 0; i < room + 3; i++)
             copies.push_back(yxActionValue_copy(big));
-        EXPECT_LE(yx_liveStringBytes(), MAX_LIVE_STRING_BYTES);
+        EXPECT_LE(yx_liveStringBytes(state.script()), MAX_LIVE_STRING_BYTES);
         EXPECT_STREQ(copies.back().string, "");
         EXPECT_EQ(warnings.count("Script strings hold more than 268435456 bytes; new strings are "
                                  "empty"),
                   1);
     }
     copies.clear();
-    EXPECT_EQ(yx_liveStringBytes(), before);
+    EXPECT_EQ(yx_liveStringBytes(state.script()), before);
     const yxActionValue again = yxActionValue_string(std::string(100, 'y'));
     EXPECT_EQ(std::strlen(again.string), 100u);
+}
+
+// Each player's strings are counted in its own state: one player holding all the bytes it may
+// does not leave another player's new strings empty, and the first one's bytes come back to it.
+TEST(ValueOwnership, OnePlayersStringBytesDoNotLimitAnother) {
+    WarningLog warnings;
+    ScriptState full, other;
+    const size_t fullBefore = yx_liveStringBytes(full.script());
+    const size_t otherBefore = yx_liveStringBytes(other.script());
+    std::vector<yxActionValue> held;
+    {
+        yxActiveScript active(full.script());
+        const yxActionValue big = yxActionValue_string(std::string(MAX_STRING_LENGTH, 'x'));
+        while (yx_liveStringBytes(full.script()) + MAX_STRING_LENGTH + 1 <= MAX_LIVE_STRING_BYTES)
+            held.push_back(big);
+        // The rest, to the last byte: not one more string fits in this state.
+        const size_t rest = MAX_LIVE_STRING_BYTES - yx_liveStringBytes(full.script());
+        held.push_back(yxActionValue_string(std::string(rest - 1, 'z')));
+        EXPECT_EQ(yx_liveStringBytes(full.script()), MAX_LIVE_STRING_BYTES);
+        held.push_back(yxActionValue_string("a"));
+        EXPECT_STREQ(held.back().string, "");
+    }
+    {
+        yxActiveScript active(other.script());
+        const yxActionValue text = yxActionValue_string(std::string(1000, 'y'));
+        EXPECT_EQ(std::strlen(text.string), 1000u);
+        EXPECT_EQ(yx_liveStringBytes(other.script()), otherBefore + 1001);
+    }
+    EXPECT_EQ(yx_liveStringBytes(other.script()), otherBefore);
+    EXPECT_EQ(warnings.count("Script strings hold more than 268435456 bytes; new strings are "
+                             "empty"),
+              1);
+    {
+        yxActiveScript active(full.script());
+        held.clear();
+    }
+    EXPECT_EQ(yx_liveStringBytes(full.script()), fullBefore);
 }
 
 TEST(ValueConstructors, BooleansAreZeroOrOneAndMissingTextIsEmpty) {
@@ -135,7 +175,7 @@ TEST(ValueToNumber, EachKind) {
         else
             EXPECT_EQ(d, c.expected) << yxActionValue_toString(nullptr, c.value);
     }
-    yxActionObject *o = yxActionObject_new();
+    yxActionObject *o = yxActionObject_new(nullptr);
     EXPECT_TRUE(std::isnan(yxActionValue_toNumber(yxActionValue_adoptObject(o))));
 }
 
@@ -221,8 +261,8 @@ TEST(ValueToString, EachKindWithoutAContext) {
     };
     for (const TextCase &c : cases)
         EXPECT_EQ(yxActionValue_toString(nullptr, c.value), c.text);
-    yxActionObject *o = yxActionObject_new();
-    yxFunctionObject *f = yxActionObject_newNativeFunction(nullptr, 0);
+    yxActionObject *o = yxActionObject_new(nullptr);
+    yxFunctionObject *f = yxActionObject_newNativeFunction(nullptr, nullptr, 0);
     EXPECT_EQ(yxActionValue_toString(nullptr, yxActionValue_adoptObject(o)), "[type Object]");
     EXPECT_EQ(yxActionValue_toString(nullptr, yxActionValue_adoptObject(f)), "[type Function]");
 }
@@ -231,7 +271,7 @@ TEST(ValueToString, TakeStringConsumesTheValue) {
     yxActionValue v = str("abc");
     EXPECT_EQ(yxActionValue_takeString(nullptr, v), "abc");
     EXPECT_EQ(v.type, VALUE_NULL);
-    yxActionObject *o = yxActionObject_new();
+    yxActionObject *o = yxActionObject_new(nullptr);
     yxActionValue ov = yxActionValue_object(o);
     EXPECT_EQ(yxActionValue_takeString(nullptr, ov), "[type Object]");
     EXPECT_EQ(o->refcount, 1);
@@ -254,7 +294,7 @@ TEST(ValueToString, AnObjectsOwnToStringIsCalledWithAContext) {
         {toStringNumber, "[type Object]"},
     };
     for (const auto &c : cases) {
-        yxActionObject *o = yxActionObject_new();
+        yxActionObject *o = yxActionObject_new(state.script());
         yxActionObject_addNative(o, "toString", c.entry, 0);
         ContextHolder context(state.player(), o);
         yxActionValue v = yxActionValue_adoptObject(o);
@@ -270,7 +310,7 @@ struct BooleanCase {
 };
 
 TEST(ValueToBoolean, EachKind) {
-    yxActionObject *o = yxActionObject_new();
+    yxActionObject *o = yxActionObject_new(nullptr);
     const BooleanCase cases[] = {
         {str("0"), 1},
         {str("false"), 1},
@@ -307,23 +347,23 @@ TEST(ValueTypeName, EachKind) {
 
 TEST(ValueAsObject, StringsBecomeStringObjectsAndOtherKindsNothing) {
     ScriptState state;
-    yxActionObject *s = yxActionValue_asObject(str("abc"));
+    yxActionObject *s = yxActionValue_asObject(state.script(), str("abc"));
     ASSERT_NE(yxString_cast(s), nullptr);
     EXPECT_EQ(yxString_cast(s)->text, "abc");
-    EXPECT_EQ(s->proto, yx_stringPrototype());
+    EXPECT_EQ(s->proto, yx_stringPrototype(state.script()));
     yxActionValue length = yxActionObject_getMember(nullptr, s, "LENGTH");
     EXPECT_EQ(length.type, VALUE_INTEGER);
     EXPECT_EQ(length.integer, 3);
     yxActionObject_release(s);
 
-    yxActionObject *o = yxActionObject_new();
+    yxActionObject *o = yxActionObject_new(state.script());
     yxActionValue ov = yxActionValue_adoptObject(o);
-    EXPECT_EQ(yxActionValue_asObject(ov), o);
+    EXPECT_EQ(yxActionValue_asObject(state.script(), ov), o);
     EXPECT_EQ(o->refcount, 2);
     EXPECT_EQ(yxActionValue_asFunction(ov), nullptr);
     yxActionObject_release(o);
-    EXPECT_EQ(yxActionValue_asObject(num(1)), nullptr);
-    EXPECT_EQ(yxActionValue_asObject(yxActionValue_null()), nullptr);
+    EXPECT_EQ(yxActionValue_asObject(state.script(), num(1)), nullptr);
+    EXPECT_EQ(yxActionValue_asObject(state.script(), yxActionValue_null()), nullptr);
     EXPECT_EQ(yxActionValue_asFunction(str("f")), nullptr);
 }
 
@@ -346,13 +386,13 @@ TEST(ValueIncrement, IntegersWrapAndOtherKindsBecomeDoubles) {
 TEST(ValueConcat, LongResultsAreCutWithAWarning) {
     WarningLog log;
     const std::string left(MAX_STRING_LENGTH - 2, 'a');
-    yxActionValue v = yxActionValue_concat(left, "bcdef");
+    yxActionValue v = yxActionValue_concat(nullptr, left, "bcdef");
     ASSERT_EQ(v.type, VALUE_STRING);
     const std::string text = v.string;
     EXPECT_EQ(text.size(), MAX_STRING_LENGTH);
     EXPECT_EQ(text.substr(text.size() - 3), "abc");
     EXPECT_EQ(log.texts().size(), 1u);
-    yxActionValue small = yxActionValue_concat("ab", "cd");
+    yxActionValue small = yxActionValue_concat(nullptr, "ab", "cd");
     EXPECT_STREQ(small.string, "abcd");
     EXPECT_EQ(log.texts().size(), 1u);
 }
