@@ -50,8 +50,8 @@ constexpr int64_t MAX_ACTION_CONSTANT_BYTES = 64 << 20;
 // Iterations one run may take: at most RUN_BUDGET - 1 run.
 constexpr int RUN_BUDGET = 200000;
 // Iterations all the runs of one frame step, or of one action run, may take together (see
-// yx_startFrameBudget); runs that would start after that do not happen. A player's runOpLimit
-// and frameOpLimit, when set, take the place of both.
+// yx_startFrameBudget); runs that would start after that do not happen. A player's own
+// allowances (yx_setOpLimits), when set, take the place of both.
 constexpr int64_t FRAME_BUDGET = 5LL * RUN_BUDGET;
 // Run loops that may be nested (native code running scripts running native code ...).
 constexpr int MAX_NESTED_RUNS = 32;
@@ -70,7 +70,8 @@ constexpr int MAX_STACK = 1 << 20;
 constexpr int MAX_CHAIN_LINKS = 256;
 // The longest string a script can make (1 MiB): longer results of concatenation are cut.
 constexpr size_t MAX_STRING_LENGTH = size_t(1) << 20;
-// Bytes all live string values may hold together; past it new strings are empty (one warning).
+// Bytes the live string values of one player's scripts may hold together; past it that
+// player's new strings are empty (one warning).
 constexpr size_t MAX_LIVE_STRING_BYTES = size_t(256) << 20;
 // The longest array the class makes or grows: a longer length is refused with a warning.
 constexpr int MAX_ARRAY_LENGTH = 1000000;
