@@ -226,8 +226,10 @@ void edgeCoverage(const Row &row, yxEdge *e) {
             row.split(left, right, col, (1024 - x0f) * (1024 - (y0f + e->cover) / 2));
             crossing(row, e, col, 1);
         } else {
+            // x at the row bottom may lie on the column's right side: measured from the
+            // column's left side it is then 1024, not 0.
             e->x = yx_wrap32(e->x + dxdy);
-            row.split(left, right, col, ((e->x & 1023) - x0f) * (1024 - y0f) / 2);
+            row.split(left, right, col, (int64_t{e->x} - col * 1024 - x0f) * (1024 - y0f) / 2);
         }
         return;
     }

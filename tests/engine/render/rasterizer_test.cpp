@@ -145,6 +145,20 @@ TEST(Rasterizer, SlantedEdgesCoverPixelsByTheirArea) {
     EXPECT_LE(far, 4); // only pixels at the corners are rough
 }
 
+TEST(Rasterizer, AnEdgeReachingAColumnSideAtTheRowBottomKeepsItsShare) {
+    // The triangle's apex (3.5, 0.5) lies in pixel (3, 0); its right edge leaves that row
+    // exactly at the column side x = 4, its left edge at x = 3. The pixel holds a quarter of a
+    // pixel of the triangle (alpha 63), as does the triangle moved right by 1/1024 pixel.
+    const double unit = 1.0 / 1024;
+    for (double dx : {0.0, unit}) {
+        ImagePtr image = render(
+            polygonShape({{3.5 + dx, 0.5}, {4.5 + dx, 1.5}, {2.5 + dx, 1.5}}, 0, -1).get(), 8, 3);
+        EXPECT_NEAR(static_cast<int>(alphaAt(image.get(), 3, 0)), 63, 1) << "moved by " << dx;
+        EXPECT_EQ(alphaAt(image.get(), 2, 0), 0u);
+        EXPECT_EQ(alphaAt(image.get(), 4, 0), 0u);
+    }
+}
+
 TEST(Rasterizer, BothFillSideConventionsAndBothDirectionsRenderAlike) {
     const std::vector<uint32_t> reference =
         pixelsOf(render(polygonShape(QUAD, 0, -1).get(), 22, 9).get());
