@@ -1,8 +1,9 @@
 // make_fuzz_seeds FOLDER: writes small movies made with the test SWF writer into FOLDER, one per
 // feature the loader reads (header forms, shapes with every fill kind, sprites, place and
-// remove records, labels, exports) and a movie that changes every frame it plays (moves,
-// removals, nested sprites, masks, colour transforms, actions), as starting points for the
-// fuzzer beside the peer movies.
+// remove records, labels, exports), a movie that changes every frame it plays (moves,
+// removals, nested sprites, masks, colour transforms, actions) and one whose masks and masked
+// content are placed and removed in every order, as starting points for the fuzzer beside the
+// peer movies.
 // Then, for every compressed ("CWS") movie in FOLDER, it writes a plain ("FWS") copy named
 // <name>.fws: the fuzzer's mutations of a compressed body almost never inflate, those of a
 // plain body reach the block readers.
@@ -306,6 +307,85 @@ SwfWriter animatedMovie() {
     return blocks;
 }
 
+// A movie whose masks come and go in every order: masks placed before and after their content,
+// content removed before and after its mask, a mask replaced at its depth by another character,
+// a mask and what it masks removed in one frame, masked sprites that hold masks of their own and
+// drop them, and a sprite as a mask (which only shapes can be). The root loops, so each frame's
+// changes are undone and redone.
+SwfWriter maskedMovie() {
+    SwfWriter blocks;
+    blocks.block(SWF_SETBACKGROUNDCOLOR, SwfWriter().rgb(0xFFFFFF));
+    blocks.block(SWF_DEFINESHAPE, squareShape(1, 900, 0x00FF00FF));
+    blocks.block(SWF_DEFINESHAPE3, shapeBody(2, true, true), true);
+
+    // Sprite 3: its own mask over depths 2 and 3; frame 2 drops the mask, frame 3 puts it back
+    // after its content and replaces the shape under it.
+    SwfWriter inner;
+    inner.u16(3).u16(3);
+    Place content;
+    content.flags = PLACE_CHARACTER | PLACE_MATRIX;
+    content.id = 2;
+    content.depth = 2;
+    Place innerMask;
+    innerMask.flags = PLACE_CHARACTER | PLACE_MATRIX | PLACE_CLIP_DEPTH;
+    innerMask.id = 1;
+    innerMask.depth = 1;
+    innerMask.clipDepth = 4;
+    inner.block(SWF_PLACEOBJECT2, placeObject2(innerMask));
+    inner.block(SWF_PLACEOBJECT2, placeObject2(content)).block(SWF_SHOWFRAME, {});
+    inner.block(SWF_REMOVEOBJECT2, SwfWriter().u16(1)).block(SWF_SHOWFRAME, {});
+    Place replaced = content;
+    replaced.flags |= PLACE_MOVE;
+    replaced.id = 1;
+    inner.block(SWF_PLACEOBJECT2, placeObject2(replaced));
+    inner.block(SWF_PLACEOBJECT2, placeObject2(innerMask)).block(SWF_SHOWFRAME, {});
+    inner.block(SWF_END, {});
+    blocks.block(SWF_DEFINESPRITE, inner);
+
+    Place mask = innerMask;
+    mask.clipDepth = 5;
+    Place shape = content;
+    Place clip = content;
+    clip.id = 3;
+    // Frame 1: a mask over depths 2 to 4 holding a shape and the sprite; a shape beyond it.
+    blocks.block(SWF_PLACEOBJECT2, placeObject2(mask));
+    blocks.block(SWF_PLACEOBJECT2, placeObject2(shape));
+    clip.depth = 3;
+    blocks.block(SWF_PLACEOBJECT2, placeObject2(clip));
+    shape.depth = 6;
+    blocks.block(SWF_PLACEOBJECT2, placeObject2(shape)).block(SWF_SHOWFRAME, {});
+    // Frame 2: the masked shape goes before its mask.
+    blocks.block(SWF_REMOVEOBJECT2, SwfWriter().u16(2)).block(SWF_SHOWFRAME, {});
+    // Frame 3: the mask goes before the sprite it masks; a shape comes back at depth 2.
+    blocks.block(SWF_REMOVEOBJECT2, SwfWriter().u16(1));
+    shape.depth = 2;
+    blocks.block(SWF_PLACEOBJECT2, placeObject2(shape)).block(SWF_SHOWFRAME, {});
+    // Frame 4: a mask after its content, over depths 2 to 7.
+    Place late = mask;
+    late.depth = 1;
+    late.clipDepth = 8;
+    late.matrix = translated(300, 200);
+    blocks.block(SWF_PLACEOBJECT2, placeObject2(late)).block(SWF_SHOWFRAME, {});
+    // Frame 5: another character takes the mask's depth, still a mask.
+    Place other = late;
+    other.flags |= PLACE_MOVE;
+    other.id = 2;
+    blocks.block(SWF_PLACEOBJECT2, placeObject2(other)).block(SWF_SHOWFRAME, {});
+    // Frame 6: the mask and the sprite it masks go in one frame, mask first; a sprite becomes a
+    // mask over a shape.
+    blocks.block(SWF_REMOVEOBJECT2, SwfWriter().u16(1));
+    blocks.block(SWF_REMOVEOBJECT2, SwfWriter().u16(3));
+    Place clipMask = clip;
+    clipMask.flags |= PLACE_CLIP_DEPTH;
+    clipMask.depth = 7;
+    clipMask.clipDepth = 9;
+    blocks.block(SWF_PLACEOBJECT2, placeObject2(clipMask));
+    shape.depth = 8;
+    blocks.block(SWF_PLACEOBJECT2, placeObject2(shape)).block(SWF_SHOWFRAME, {});
+    blocks.block(SWF_END, {});
+    return blocks;
+}
+
 bool writeFile(const std::string &path, const std::vector<uint8_t> &bytes) {
     FILE *file = fopen(path.c_str(), "wb");
     if (!file) return false;
@@ -429,6 +509,7 @@ int main(int argc, char **argv) {
         {"writer_features_compressed.swf", swfMovie(compressed, mainMovie())},
         {"writer_animated.swf", swfMovie(animated, animatedMovie())},
         {"writer_animated_compressed.swf", swfMovie(animatedCompressed, animatedMovie())},
+        {"writer_masks.swf", swfMovie(animated, maskedMovie())},
     };
     for (const auto &input : seeds) {
         if (!writeFile(folder + "/" + input.name, input.bytes)) {

@@ -67,6 +67,7 @@ yxMovieClip *yxMovieClip_duplicate(yxPlayer *player, yxMovieClip *source, yxMovi
     copy->cxform = source->cxform;
     yxMovieClip_updateTransform(copy);
     yxMovieClip_runFrame(player, copy);
+    yxDisplayList_maskContent(parent->displayList, copy);
     return copy;
 }
 

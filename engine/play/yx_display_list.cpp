@@ -1,5 +1,6 @@
-// The display list: depth-ordered insertion and lookup from the high end, removal with deferred
-// destruction, and the update, render and hit-test passes.
+// The display list: depth-ordered insertion and lookup from the high end, masks given and taken
+// away on insertion and removal, removal with deferred destruction, and the update, render and
+// hit-test passes.
 #include "yx_display_list.h"
 
 #include "yx_character.h"
@@ -48,6 +49,21 @@ void unlink(yxDisplayList *list, yxDrawable *d) {
     d->prev = nullptr;
 }
 
+// The mask in force at d: toward lower depths, the first mask whose clip depth lies above d's
+// depth, or null. Only masks count (a clip depth of -1 is never a range, whatever the depth).
+yxDrawable *maskAbove(yxDrawable *d) {
+    for (yxDrawable *m = d->prev; m; m = m->prev)
+        if (m->clipDepth != -1 && m->clipDepth > d->depth) return m;
+    return nullptr;
+}
+
+// Gives each drawable after the mask whose depth lies below its clip depth the mask, or takes
+// it away (mask null).
+void maskRange(yxDrawable *maskDrawable, yxDrawable *mask) {
+    for (yxDrawable *d = maskDrawable->next; d && d->depth < maskDrawable->clipDepth; d = d->next)
+        yxDrawable_setMask(d, mask);
+}
+
 } // namespace
 
 yxDisplayList *yxDisplayList_new() { return new yxDisplayList{}; }
@@ -86,6 +102,23 @@ void yxDisplayList_insert(yxDisplayList *list, yxDrawable *d, int depth, int cli
         at = prev;
     }
     linkAfter(list, at, d);
+    if (clipDepth == -1) {
+        if (yxDrawable *mask = maskAbove(d)) yxDrawable_setMask(d, mask);
+    } else {
+        maskRange(d, d);
+    }
+}
+
+void yxDisplayList_maskContent(yxDisplayList *list, yxDrawable *d) {
+    (void)list;
+    if (d->clipDepth != -1) return;
+    if (yxDrawable *mask = maskAbove(d)) yxDrawable_setMask(d, mask);
+}
+
+void yxDisplayList_setMask(yxDisplayList *list, yxDrawable *mask) {
+    if (!list) return;
+    for (yxDrawable *d = list->first; d; d = d->next)
+        yxDrawable_setMask(d, mask);
 }
 
 yxDrawable *yxDisplayList_find(const yxDisplayList *list, int depth) {
@@ -103,6 +136,9 @@ void yxDisplayList_removeDepth(yxDisplayList *list, int depth) {
 void yxDisplayList_remove(yxDisplayList *list, yxDrawable *d) {
     yx_log("removing drawable %p at level %i from display list %p", static_cast<void *>(d),
            d->depth, static_cast<void *>(list));
+    // What a removed mask masked is unmasked. (A shape instance also drops its links when it is
+    // freed, so content that a swap of depths moved out of the range keeps no stale link.)
+    if (d->clipDepth != -1) maskRange(d, nullptr);
     unlink(list, d);
     if (d->type == DRAWABLE_MOVIECLIP) {
         // A clip may still be on the active list or hold handlers: the player unlinks it and

@@ -26,13 +26,23 @@ void yxDisplayList_free(yxDisplayList *list);
 // drawable, or null when the character cannot be placed.
 yxDrawable *yxDisplayList_place(yxPlayer *player, yxDisplayList *list, yxCharacter *character,
                                 int depth, int clipDepth);
-// Links the drawable in at depth; a drawable already at that depth is removed.
+// Links the drawable in at depth; a drawable already at that depth is removed. Masks: a drawable
+// without a clip depth (-1) is masked by the first mask below it whose clip depth lies above its
+// depth; a mask masks the drawables after it whose depths lie below its clip depth.
 void yxDisplayList_insert(yxDisplayList *list, yxDrawable *drawable, int depth, int clipDepth);
+// For a drawable that got its content after insertion (a new movie clip whose first frame has
+// just run): the mask in force at its depth is given to it again, so that the shapes of that
+// first frame are masked. Content placed later by the clip's own timeline is not.
+void yxDisplayList_maskContent(yxDisplayList *list, yxDrawable *drawable);
+// yxDrawable_setMask (drawable, mask) for every drawable of the list, in order (mask null:
+// unmasks them).
+void yxDisplayList_setMask(yxDisplayList *list, yxDrawable *mask);
 // The drawable at depth, or null.
 yxDrawable *yxDisplayList_find(const yxDisplayList *list, int depth);
 void yxDisplayList_removeDepth(yxDisplayList *list, int depth);
 // Unlinks the drawable and puts it on the removed chain; a movie clip is flagged removed and
-// goes to its player's unload list instead.
+// goes to its player's unload list instead. A removed mask unmasks the drawables after it whose
+// depths lie below its clip depth.
 void yxDisplayList_remove(yxDisplayList *list, yxDrawable *drawable);
 // After a frame has been applied: clears the kept flag where set and removes every other drawable.
 void yxDisplayList_removeUnkept(yxDisplayList *list);

@@ -81,6 +81,11 @@ int clipHitTest(const yxDrawable *drawable, int32_t x, int32_t y) {
     return clip->displayList ? yxDisplayList_hitTest(clip->displayList, x, y) : 0;
 }
 
+// A masked clip passes the mask on to the drawables it holds (nested clips pass it further).
+void clipSetMask(yxDrawable *drawable, yxDrawable *mask) {
+    yxDisplayList_setMask(static_cast<yxMovieClip *>(drawable)->displayList, mask);
+}
+
 } // namespace
 
 yxMovieClip *yxMovieClip_new(yxPlayer *player, yxMovie *movie) {
@@ -92,6 +97,7 @@ yxMovieClip *yxMovieClip_new(yxPlayer *player, yxMovie *movie) {
     clip->setMatrix = clipSetMatrix;
     clip->setCXform = clipSetCXform;
     clip->hitTest = clipHitTest;
+    clip->setMask = clipSetMask;
     clip->movie = movie;
     clip->player = player;
     if (player) player->liveClips++;

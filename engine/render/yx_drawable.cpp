@@ -2,6 +2,8 @@
 // and its flags.
 #include "yx_drawable.h"
 
+#include "yx_diagnostics.h"
+#include "yx_shape_instance.h"
 #include "yx_update_list.h"
 
 void yxDrawable_update(yxDrawable *drawable, yxUpdateList *list, yxMatrix parent) {
@@ -51,4 +53,27 @@ void yxDrawable_markChanged(yxDrawable *drawable) { drawable->flags |= DRAWABLE_
 
 int yxDrawable_hitTest(const yxDrawable *drawable, int32_t x, int32_t y) {
     return drawable->hitTest ? drawable->hitTest(drawable, x, y) : 0;
+}
+
+void yxDrawable_setMask(yxDrawable *target, yxDrawable *mask) {
+    if (!target) return;
+    if (mask && mask->type != DRAWABLE_SHAPE) {
+        yx_warning("Unsupported mask type: %i", mask->type);
+        return;
+    }
+    // A drawable that only claims to be a shape (made by hand, not by yxShapeDrawable_new) has no
+    // instance to give or take a mask.
+    yxShapeInstance *maskInstance = mask ? yxShapeDrawable_getInstance(mask) : nullptr;
+    if (mask && !maskInstance) return;
+    if (target->setMask) {
+        target->setMask(target, mask);
+        return;
+    }
+    if (target->type == DRAWABLE_SHAPE) {
+        if (yxShapeInstance *instance = yxShapeDrawable_getInstance(target))
+            yxShapeInstance_setMask(instance, maskInstance);
+        return;
+    }
+    if (target->type == DRAWABLE_MORPHSHAPE || !mask) return;
+    yx_warning("Unsupported mask target: %i", target->type);
 }

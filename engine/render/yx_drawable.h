@@ -45,6 +45,9 @@ typedef void (*yxDrawableSetMatrixFunc)(yxDrawable *drawable, yxMatrix matrix);
 typedef void (*yxDrawableSetCXformFunc)(yxDrawable *drawable, yxCXform cxform, int fromTimeline);
 // Optional: 1 when the device point (render units) hits the drawable; without it, no hit.
 typedef int (*yxDrawableHitTestFunc)(const yxDrawable *drawable, int32_t x, int32_t y);
+// Optional: masks the drawable's content with the mask drawable (a shape), or unmasks it (null),
+// for a kind that holds other drawables (a movie clip passes it on to its display list).
+typedef void (*yxDrawableSetMaskFunc)(yxDrawable *drawable, yxDrawable *mask);
 
 struct yxDrawable {
     int type = DRAWABLE_SHAPE;
@@ -55,6 +58,7 @@ struct yxDrawable {
     yxDrawableSetMatrixFunc setMatrix = nullptr; // optional
     yxDrawableSetCXformFunc setCXform = nullptr; // optional
     yxDrawableHitTestFunc hitTest = nullptr;     // optional
+    yxDrawableSetMaskFunc setMask = nullptr;     // optional
     int flags = 0;
     int depth = 0;
     int clipDepth = -1;         // -1, or the depth up to which this drawable masks those above it
@@ -88,6 +92,13 @@ yxRect yxDrawable_getBounds(const yxDrawable *drawable);
 int yxDrawable_getDepth(const yxDrawable *drawable);
 void yxDrawable_markKept(yxDrawable *drawable);
 void yxDrawable_markChanged(yxDrawable *drawable);
+// Masks target with the mask drawable, or unmasks it (mask null). Only shapes mask: another kind
+// of mask reports "Unsupported mask type: %i" and changes nothing. A shape target's instance is
+// masked by the mask's instance; a kind with a setMask operation is given the mask instead; a
+// morph shape is left as it is; any other kind reports "Unsupported mask target: %i" and stays
+// unmasked. Unmasking clears a shape's link, is passed to a kind with the operation and leaves
+// other kinds alone.
+void yxDrawable_setMask(yxDrawable *target, yxDrawable *mask);
 // 1 when the device point (render units) hits the drawable: its hitTest operation. Kinds without
 // one yet (morph shapes, buttons, texts) report no hit.
 int yxDrawable_hitTest(const yxDrawable *drawable, int32_t x, int32_t y);
@@ -100,3 +111,5 @@ struct yxShapeDrawable : yxDrawable {
 // A shape drawable over a new instance of the shape definition (not owned: it must outlive the
 // drawable); null for no shape. The shape character's instantiate operation (in play) uses it.
 yxDrawable *yxShapeDrawable_new(const yxShape *shape);
+// The instance of a drawable made by yxShapeDrawable_new; null for any other drawable.
+yxShapeInstance *yxShapeDrawable_getInstance(const yxDrawable *drawable);

@@ -77,6 +77,13 @@ void yxEdgeLayer_reset(yxEdgeLayer *layer);
 // bytes, or null) scales the coverage column by column.
 void yxEdgeLayer_rasterizeRow(yxEdgeLayer *layer, int y, int32_t clipX0, int32_t clipX1,
                               yxImage *image, yxCXform cxform, const uint8_t *maskRow);
+// Coverage of the chain's fills for pixel row y, clipped to render units [clipX0, clipX1), added
+// into maskRow (RASTER_ROW_SIZE bytes: 0 hidden, 255 shown) instead of being painted: a column
+// reaches 255 as soon as its coverage passes the room left below 256, so the mask is hard-edged
+// (any pixel the mask shape touches by more than 255 units of 2^-20 pixel is fully shown). Fill
+// colours play no part. The fills' coverage is cleared afterwards, as after painting.
+void yxEdgeLayer_rasterizeMaskRow(yxEdgeLayer *layer, int y, int32_t clipX0, int32_t clipX1,
+                                  const yxImage *image, uint8_t *maskRow);
 // Strokes of the chain as one-pixel anti-aliased lines inside clip.
 void yxEdgeLayer_drawLines(yxEdgeLayer *layer, yxImage *image, yxCXform cxform, yxRect clip);
 

@@ -293,16 +293,20 @@ void touch(yxFill *fill, yxFill **head) {
     *head = fill;
 }
 
-// Row y of one layer (the later layers of the chain are done by the caller first).
-void rasterizeLayerRow(yxEdgeLayer *layer, int y, int32_t clipX0, int32_t clipX1, yxImage *image,
-                       yxCXform cxform, const uint8_t *maskRow) {
-    const int width = yxImage_getWidth(image);
+// The clip columns of a row pass over an image of the width.
+Row rowFor(yxEdgeLayer *layer, int y, int32_t clipX0, int32_t clipX1, int width) {
     const int limit = std::min(width, RASTER_ROW_SIZE);
     Row row{layer, int64_t{y} * 1024, int64_t{y} * 1024 + 1024, 0, 0};
     row.clipStart = static_cast<int>(std::clamp<int64_t>(clipX0 >> 10, 0, limit));
     row.clipEnd = static_cast<int>(
         std::clamp<int64_t>(((int64_t{clipX1} - 1) >> 10) + 1, row.clipStart, limit));
+    return row;
+}
 
+// Steps 1 to 3 of a row of one layer: activation, edge coverage, retiring and spans. Returns the
+// fills touched, the last touched first.
+yxFill *coverRow(const Row &row, int y) {
+    yxEdgeLayer *layer = row.layer;
     yxEdgeLayer_advance(layer, y);
     yx_log("rasterizing line at y = %i", y);
     yxFill *touched = nullptr;
@@ -315,6 +319,27 @@ void rasterizeLayerRow(yxEdgeLayer *layer, int y, int32_t clipX0, int32_t clipX1
     yxEdgeLayer_retire(layer, y + 1);
     for (yxEdge *e = layer->active; e && e->next; e = e->next)
         yxFill_fillSpan(layer, e, e->next, row.clipStart, row.clipEnd);
+    return touched;
+}
+
+// A touched fill's coverage cleared, its range reset and off the touched list.
+void releaseFill(yxFill *fill, int width) {
+    const int from = std::max(fill->minX, 0);
+    const int to = std::min(fill->maxX, fill->coverageSize);
+    for (int x = from; x < to; x++)
+        fill->coverage[x] = 0;
+    fill->minX = width;
+    fill->maxX = -1;
+    fill->touched = 0;
+    fill->nextTouched = nullptr;
+}
+
+// Row y of one layer (the later layers of the chain are done by the caller first).
+void rasterizeLayerRow(yxEdgeLayer *layer, int y, int32_t clipX0, int32_t clipX1, yxImage *image,
+                       yxCXform cxform, const uint8_t *maskRow) {
+    const int width = yxImage_getWidth(image);
+    const Row row = rowFor(layer, y, clipX0, clipX1, width);
+    yxFill *touched = coverRow(row, y);
 
     std::memset(rowBuffer, 0, sizeof rowBuffer);
     int rowMin = width;
@@ -335,12 +360,7 @@ void rasterizeLayerRow(yxEdgeLayer *layer, int y, int32_t clipX0, int32_t clipX1
         if (yxPaintFunc paint = yxFill_getPaint(fill)) paint(rowBuffer, fill, y, cxform);
         rowMin = std::min(rowMin, fill->minX);
         rowMax = std::max(rowMax, fill->maxX);
-        for (int x = from; x < to; x++)
-            fill->coverage[x] = 0;
-        fill->minX = width;
-        fill->maxX = -1;
-        fill->touched = 0;
-        fill->nextTouched = nullptr;
+        releaseFill(fill, width);
         fill = next;
     }
     rowMin = std::max(rowMin, row.clipStart);
@@ -448,14 +468,58 @@ void yxEdgeLayer_reset(yxEdgeLayer *layer) {
     }
 }
 
-void yxEdgeLayer_rasterizeRow(yxEdgeLayer *layer, int y, int32_t clipX0, int32_t clipX1,
-                              yxImage *image, yxCXform cxform, const uint8_t *maskRow) {
-    if (!layer || !image) return;
-    // The last layer goes first (it is in front and the compositing is beneath); walked from a
-    // list rather than by recursion so that long chains cannot exhaust the stack.
+namespace {
+
+// Row y of one layer of a mask: each touched fill's coverage added into the mask row.
+void maskLayerRow(yxEdgeLayer *layer, int y, int32_t clipX0, int32_t clipX1, int width,
+                  uint8_t *maskRow) {
+    const Row row = rowFor(layer, y, clipX0, clipX1, width);
+    yxFill *touched = coverRow(row, y);
+    // The running range of the fills met so far; the columns of a fill outside its own range
+    // hold no coverage and add nothing.
+    int mn = width;
+    int mx = -1;
+    for (yxFill *fill = touched; fill;) {
+        yxFill *next = fill->nextTouched;
+        mn = std::min(mn, fill->minX);
+        mx = std::max(mx, fill->maxX);
+        const int from = std::max(mn, 0);
+        const int to = std::min({mx, fill->coverageSize, RASTER_ROW_SIZE});
+        for (int x = from; x < to && fill->coverage; x++) {
+            // The coverage as an unsigned value: a modular sum that went below zero reads as a
+            // large coverage (formed in 64 bits, so the sum itself cannot wrap).
+            const uint64_t sum = uint64_t{maskRow[x]} + static_cast<uint32_t>(fill->coverage[x]);
+            maskRow[x] = sum < 256 ? static_cast<uint8_t>(sum) : 255;
+        }
+        releaseFill(fill, width);
+        fill = next;
+    }
+}
+
+// The layers of the chain, last first (it is in front); a list rather than recursion so that
+// long chains cannot exhaust the stack.
+std::vector<yxEdgeLayer *> frontFirst(yxEdgeLayer *layer) {
     std::vector<yxEdgeLayer *> chain;
     for (; layer; layer = layer->next)
         chain.push_back(layer);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        rasterizeLayerRow(*it, y, clipX0, clipX1, image, cxform, maskRow);
+    std::reverse(chain.begin(), chain.end());
+    return chain;
+}
+
+} // namespace
+
+void yxEdgeLayer_rasterizeMaskRow(yxEdgeLayer *layer, int y, int32_t clipX0, int32_t clipX1,
+                                  const yxImage *image, uint8_t *maskRow) {
+    if (!layer || !image || !maskRow) return;
+    const int width = yxImage_getWidth(image);
+    for (yxEdgeLayer *l : frontFirst(layer))
+        maskLayerRow(l, y, clipX0, clipX1, width, maskRow);
+}
+
+void yxEdgeLayer_rasterizeRow(yxEdgeLayer *layer, int y, int32_t clipX0, int32_t clipX1,
+                              yxImage *image, yxCXform cxform, const uint8_t *maskRow) {
+    if (!layer || !image) return;
+    // The last layer goes first: it is in front and the compositing is beneath.
+    for (yxEdgeLayer *l : frontFirst(layer))
+        rasterizeLayerRow(l, y, clipX0, clipX1, image, cxform, maskRow);
 }

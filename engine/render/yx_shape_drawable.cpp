@@ -46,3 +46,8 @@ yxDrawable *yxShapeDrawable_new(const yxShape *definition) {
     shape->instance = yxShapeInstance_new(definition);
     return shape;
 }
+
+yxShapeInstance *yxShapeDrawable_getInstance(const yxDrawable *drawable) {
+    if (!drawable || drawable->destroy != shapeDestroy) return nullptr;
+    return static_cast<const yxShapeDrawable *>(drawable)->instance;
+}

@@ -14,28 +14,42 @@ struct yxImage;
 struct yxUpdateList;
 
 struct yxShapeInstance {
-    const yxShape *shape; // not owned
-    yxRect bounds;        // device bounds of the edges, lines included
-    yxShapeInstance *mask;
+    const yxShape *shape;      // not owned
+    yxRect bounds;             // device bounds of the edges, lines included
+    yxShapeInstance *mask;     // the instance whose coverage masks this one, or null
     std::vector<yxFill> fills; // one per fill style, owned
     int nFills;
     yxMatrix lastMatrix; // all zero before the first build
     yxEdgeLayer *layers; // owned chain, or null
+    // The instances this one masks, linked through maskedNext and maskedPrev, so that whichever
+    // of a mask and what it masks is freed first, no link is left to freed memory.
+    yxShapeInstance *maskedFirst = nullptr;
+    yxShapeInstance *maskedNext = nullptr;
+    yxShapeInstance *maskedPrev = nullptr;
 };
 
 yxShapeInstance *yxShapeInstance_new(const yxShape *shape);
 void yxShapeInstance_free(yxShapeInstance *instance);
 // Gives a glyph instance (made without fill styles) its one solid fill.
 void yxShapeInstance_setGlyphFill(yxShapeInstance *instance, uint32_t colour);
+// Masks the instance with the coverage of mask (null: unmasked). Freeing either instance later
+// drops the link. A mask that is the instance itself or is masked, through its own masks, by the
+// instance is refused (the instance is left unmasked): mask chains never loop.
 void yxShapeInstance_setMask(yxShapeInstance *instance, yxShapeInstance *mask);
 // Brings the edges up to date with matrix: 1 when anything changed (and then the old and the
 // new bounds are added to list, when given), 0 otherwise.
 int yxShapeInstance_update(yxShapeInstance *instance, yxUpdateList *list, yxMatrix matrix);
 // Draws strokes, then fills, beneath the image's pixels inside clip (render units, aligned to
-// pixels, inside the image).
+// pixels, inside the image). A masked instance is drawn with yxShapeInstance_renderMasked.
 void yxShapeInstance_render(yxShapeInstance *instance, yxImage *image, yxCXform cxform,
                             yxRect clip);
-// 1 when (x, y) in render units lies inside a filled area.
+// Draws the instance seen through its mask: strokes unmasked, then each filled row with its
+// coverage scaled by the row of the mask instance's coverage (yxEdgeLayer_rasterizeMaskRow). The
+// mask's edges must be up to date (the update pass updates masks like any drawable).
+void yxShapeInstance_renderMasked(yxShapeInstance *instance, yxImage *image, yxCXform cxform,
+                                  yxRect clip);
+// 1 when (x, y) in render units lies inside a filled area, and inside the filled area of each
+// mask of the chain.
 int yxShapeInstance_hitTest(const yxShapeInstance *instance, int32_t x, int32_t y);
 yxRect yxShapeInstance_getBounds(const yxShapeInstance *instance);
 

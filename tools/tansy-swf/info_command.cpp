@@ -1,5 +1,6 @@
 // `tansy-swf info FILE`: the movie header as "key: value" lines, one line per block header the
-// parser met (sprite contents indented), then the dictionary by character type.
+// parser met (sprite contents indented), then the dictionary by character type, then the masks
+// (place records with a clip depth) of the root and each sprite, if any.
 #include "loaded_movie.h"
 #include "subcommands.h"
 
@@ -7,6 +8,7 @@
 #include "yx_character.h"
 #include "yx_input_stream.h"
 #include "yx_movie.h"
+#include "yx_timeline.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -108,6 +110,64 @@ void printDictionary(const LoadedMovie &loaded) {
     }
 }
 
+// The id of each character of the dictionary.
+std::map<const yxCharacter *, int> idsOf(const yxDictionary *dictionary) {
+    std::map<const yxCharacter *, int> ids;
+    const int slots = yxDictionary_getSlotCount(dictionary);
+    for (int id = 0; id < slots; ++id)
+        if (const yxCharacter *character = yxDictionary_get(dictionary, id)) ids[character] = id;
+    return ids;
+}
+
+// The mask records of a timeline, each where it first appears: frames are snapshots, so a
+// record the previous frame already held at that depth with the same character and clip depth
+// is not repeated.
+void addClipDepthLines(const yxTimeline *timeline, const std::string &owner,
+                       const std::map<const yxCharacter *, int> &ids,
+                       std::vector<std::string> &lines) {
+    const yxPlaceRecord *previous = nullptr;
+    for (int frame = 0; frame < yxTimeline_getFrameCount(timeline); ++frame) {
+        const yxPlaceRecord *records = yxTimeline_getRecords(timeline, frame);
+        for (const yxPlaceRecord *r = records; r; r = r->next) {
+            if (r->clipDepth == -1) continue;
+            bool seen = false;
+            for (const yxPlaceRecord *p = previous; p && !seen; p = p->next)
+                seen = p->depth == r->depth && p->character == r->character &&
+                       p->clipDepth == r->clipDepth;
+            if (seen) continue;
+            const auto id = ids.find(r->character);
+            const std::string character =
+                id == ids.end() ? "no character" : "character " + std::to_string(id->second);
+            lines.push_back(owner + " frame " + std::to_string(frame + 1) + ": depth " +
+                            std::to_string(r->depth) + " masks depths below " +
+                            std::to_string(r->clipDepth) + " (" + character + ")");
+        }
+        previous = records;
+    }
+}
+
+// Place records with a clip depth (masks), of the root timeline and then of each sprite; nothing
+// when the movie has none.
+void printClipDepths(const LoadedMovie &loaded) {
+    const yxMovie *root = yxInputStream_getMovie(loaded.stream);
+    const yxDictionary *dictionary = yxMovie_getDictionary(root);
+    const std::map<const yxCharacter *, int> ids = idsOf(dictionary);
+    std::vector<std::string> lines;
+    if (root->timeline) addClipDepthLines(root->timeline, "root", ids, lines);
+    const int slots = yxDictionary_getSlotCount(dictionary);
+    for (int id = 0; id < slots; ++id) {
+        const yxCharacter *character = yxDictionary_get(dictionary, id);
+        if (!character || character->type != CHARACTER_MOVIECLIP) continue;
+        const auto *sprite = static_cast<const yxMovie *>(character);
+        if (sprite != root && sprite->timeline)
+            addClipDepthLines(sprite->timeline, "sprite " + std::to_string(id), ids, lines);
+    }
+    if (lines.empty()) return;
+    printf("clip depths: %zu\n", lines.size());
+    for (const std::string &line : lines)
+        printf("  %s\n", line.c_str());
+}
+
 } // namespace
 
 int runInfo(int argc, char **argv) {
@@ -120,6 +180,7 @@ int runInfo(int argc, char **argv) {
     printHeader(movie);
     printBlocks(movie);
     printDictionary(movie);
+    printClipDepths(movie);
     fflush(stdout);
     const bool damaged = reportDamage(movie);
     const bool failed = reportFatalErrors(movie);
