@@ -1,9 +1,9 @@
 // make_fuzz_seeds FOLDER: writes small movies made with the test SWF writer into FOLDER, one per
-// feature the loader reads (header forms, shapes with every fill kind, sprites, place and
-// remove records, labels, exports), a movie that changes every frame it plays (moves,
-// removals, nested sprites, masks, colour transforms, actions) and one whose masks and masked
-// content are placed and removed in every order, as starting points for the fuzzer beside the
-// peer movies.
+// feature the loader reads (header forms, shapes with every fill kind, morph shapes, sprites,
+// place and remove records, labels, exports), a movie that changes every frame it plays
+// (moves, removals, nested sprites, masks, colour transforms, actions) and one whose masks and
+// masked content are placed and removed in every order, as starting points for the fuzzer
+// beside the peer movies.
 // Then, for every compressed ("CWS") movie in FOLDER, it writes a plain ("FWS") copy named
 // <name>.fws: the fuzzer's mutations of a compressed body almost never inflate, those of a
 // plain body reach the block readers.
@@ -13,6 +13,7 @@
 // the MOVIES files and folders (searched recursively), each distinct block once.
 #include "action_seeds.h"
 #include "movie_actions.h"
+#include "swf_morph_writer.h"
 #include "swf_writer.h"
 
 #include <zlib.h>
@@ -386,6 +387,111 @@ SwfWriter maskedMovie() {
     return blocks;
 }
 
+// Morph shapes: every fill kind and a line style morphing, a new style set in the start
+// outline, a straight edge facing a curve, a morph whose end outline sets a fill (the reader's
+// fatal message), placed and given a new ratio every frame, one inside a sprite.
+SwfWriter morphMovie() {
+    SwfMorphShape rich;
+    rich.id = 1;
+    rich.startBounds[1] = rich.startBounds[3] = 400;
+    rich.endBounds[0] = -100;
+    rich.endBounds[1] = 600;
+    rich.styles.styleCount(4);
+    morphSolidFill(rich.styles, 0xFF0000FF, 0x00FF0080);
+    SwfMatrix m;
+    m.hasScale = true;
+    m.scaleX = m.scaleY = 65536 / 8;
+    SwfMatrix n = m;
+    n.hasRotate = true;
+    n.rotateSkew0 = 20000;
+    n.translateX = 300;
+    morphGradientFill(rich.styles, SWF_FILL_LINEAR, m, n,
+                      {{0, 0xFF0000FF, 0, 0x0000FFFF}, {255, 0xFFFFFFFF, 128, 0x00000000}});
+    morphGradientFill(rich.styles, SWF_FILL_RADIAL, n, m, {{0, 0xFFFF00FF, 255, 0x00FFFFFF}});
+    morphBitmapFill(rich.styles, SWF_FILL_BITMAP_CLIPPED, 9, m, n);
+    rich.styles.styleCount(1);
+    morphLineStyle(rich.styles, 20, 80, 0xFFFFFFFF, 0x000000FF);
+    rich.fillBits = 3;
+    rich.lineBits = 1;
+    SwfStyleChange first;
+    first.moveX = 0;
+    first.fill0 = 1;
+    first.fill1 = 2;
+    first.line = 1;
+    rich.startEdges.styleChange(first, 3, 1).straightEdge(400, 0).curvedEdge(0, 200, -100, 200);
+    rich.startEdges.straightEdge(-300, 0);
+    SwfWriter styles;
+    styles.styleCount(1);
+    morphSolidFill(styles, 0x123456FF, 0x654321FF);
+    styles.styleCount(0);
+    SwfStyleChange restyle;
+    restyle.moveX = 0;
+    restyle.fill1 = 1;
+    restyle.newStyles = &styles;
+    restyle.newFillBits = 1;
+    restyle.newLineBits = 0;
+    rich.startEdges.styleChange(restyle, 3, 1).straightEdge(0, -400).endShape();
+    SwfStyleChange move;
+    move.moveX = -100;
+    rich.endEdges.styleChange(move, 0, 0).curvedEdge(300, -100, 400, 100).straightEdge(-200, 300);
+    rich.endEdges.straightEdge(-500, 0);
+    move.moveX = -100;
+    rich.endEdges.styleChange(move, 0, 0).straightEdge(0, -300).endShape();
+
+    const int32_t from[4] = {0, 0, 600, 600};
+    const int32_t to[4] = {1200, 300, 3000, 900};
+    SwfMorphShape damaged = swfRectMorph(3, from, to, 0x00FF00FF, 0x0000FFFF);
+    damaged.endEdges = SwfWriter();
+    SwfStyleChange fill;
+    fill.moveX = 1200;
+    fill.moveY = 300;
+    fill.fill0 = 1;
+    damaged.endEdges.styleChange(fill, 1, 0).straightEdge(1800, 0).endShape();
+
+    SwfWriter blocks;
+    blocks.block(SWF_SETBACKGROUNDCOLOR, SwfWriter().rgb(0xFFFFFF));
+    blocks.block(SWF_DEFINEMORPHSHAPE, swfMorphShapeBody(rich));
+    blocks.block(SWF_DEFINEMORPHSHAPE,
+                 swfMorphShapeBody(swfRectMorph(2, from, to, 0xFF0000FF, 0x0000FF80)));
+    blocks.block(SWF_DEFINEMORPHSHAPE, swfMorphShapeBody(damaged));
+    SwfWriter inner;
+    inner.u16(4).u16(2);
+    Place morphInSprite;
+    morphInSprite.flags = PLACE_CHARACTER | PLACE_RATIO;
+    morphInSprite.id = 2;
+    morphInSprite.ratio = 60000;
+    inner.block(SWF_PLACEOBJECT2, placeObject2(morphInSprite)).block(SWF_SHOWFRAME, {});
+    Place back;
+    back.flags = PLACE_MOVE | PLACE_RATIO;
+    back.ratio = 100;
+    inner.block(SWF_PLACEOBJECT2, placeObject2(back)).block(SWF_SHOWFRAME, {});
+    inner.block(SWF_END, {});
+    blocks.block(SWF_DEFINESPRITE, inner);
+    for (int frame = 0; frame < 4; ++frame) {
+        for (int depth = 1; depth <= 3; ++depth) {
+            Place p;
+            p.flags = PLACE_RATIO | PLACE_MATRIX | (frame == 0 ? PLACE_CHARACTER : PLACE_MOVE);
+            p.depth = depth;
+            p.id = depth;
+            p.matrix = translated(depth * 200, frame * 300);
+            p.ratio = (frame * 21845 + depth * 5000) % 65536;
+            if (frame == 0 && depth == 1) p.flags &= ~PLACE_RATIO;
+            blocks.block(SWF_PLACEOBJECT2, placeObject2(p));
+        }
+        if (frame == 1) {
+            Place clip;
+            clip.flags = PLACE_CHARACTER | PLACE_MATRIX;
+            clip.depth = 4;
+            clip.id = 4;
+            blocks.block(SWF_PLACEOBJECT2, placeObject2(clip));
+        }
+        if (frame == 3) blocks.block(SWF_REMOVEOBJECT2, SwfWriter().u16(2));
+        blocks.block(SWF_SHOWFRAME, {});
+    }
+    blocks.block(SWF_END, {});
+    return blocks;
+}
+
 bool writeFile(const std::string &path, const std::vector<uint8_t> &bytes) {
     FILE *file = fopen(path.c_str(), "wb");
     if (!file) return false;
@@ -499,6 +605,8 @@ int main(int argc, char **argv) {
     animated.frameCount = 6;
     SwfHeader animatedCompressed = animated;
     animatedCompressed.signature = "CWS";
+    SwfHeader morphs = plain;
+    morphs.frameCount = 4;
     const struct {
         const char *name;
         std::vector<uint8_t> bytes;
@@ -510,6 +618,7 @@ int main(int argc, char **argv) {
         {"writer_animated.swf", swfMovie(animated, animatedMovie())},
         {"writer_animated_compressed.swf", swfMovie(animatedCompressed, animatedMovie())},
         {"writer_masks.swf", swfMovie(animated, maskedMovie())},
+        {"writer_morphs.swf", swfMovie(morphs, morphMovie())},
     };
     for (const auto &input : seeds) {
         if (!writeFile(folder + "/" + input.name, input.bytes)) {

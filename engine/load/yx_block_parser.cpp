@@ -4,6 +4,7 @@
 #include "yx_diagnostics.h"
 #include "yx_input_stream.h"
 #include "yx_limits.h"
+#include "yx_morph_reader.h"
 #include "yx_movie.h"
 #include "yx_shape_reader.h"
 #include "yx_timeline_readers.h"
@@ -168,6 +169,9 @@ void dispatchTopLevel(yxMovie *movie, yxInputStream *s, int code, int length,
     case BLOCK_DEFINESHAPE2:
     case BLOCK_DEFINESHAPE3:
         readDefineShape(movie, s, length, code);
+        break;
+    case BLOCK_DEFINEMORPHSHAPE:
+        readDefineMorphShape(movie, s, length);
         break;
     case BLOCK_PLACEOBJECT:
         readPlaceObject(movie, s, length);

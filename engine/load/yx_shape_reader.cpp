@@ -17,8 +17,21 @@ int checkedIndex(uint32_t index, int64_t base, int64_t available) {
 }
 
 void readEdge(yxInputStream *s, yxShape *shape) {
+    yxEdgeRecord edge;
+    readEdgeRecord(s, &edge);
+    if (edge.curved)
+        yxShape_curveTo(shape, yx_twipsToUnits(edge.controlX), yx_twipsToUnits(edge.controlY),
+                        yx_twipsToUnits(edge.x), yx_twipsToUnits(edge.y));
+    else
+        yxShape_lineTo(shape, yx_twipsToUnits(edge.x), yx_twipsToUnits(edge.y));
+}
+
+} // namespace
+
+void readEdgeRecord(yxInputStream *s, yxEdgeRecord *edge) {
     bool straight = yxInputStream_readBits(s, 1) != 0;
     int n = static_cast<int>(yxInputStream_readBits(s, 4)) + 2;
+    edge->curved = !straight;
     if (straight) {
         if (yxInputStream_readBits(s, 1)) { // general line
             s->penX = yx_wrap32(int64_t{s->penX} + yxInputStream_readSBits(s, n));
@@ -28,24 +41,21 @@ void readEdge(yxInputStream *s, yxShape *shape) {
         } else {
             s->penX = yx_wrap32(int64_t{s->penX} + yxInputStream_readSBits(s, n));
         }
-        yxShape_lineTo(shape, yx_twipsToUnits(s->penX), yx_twipsToUnits(s->penY));
+        edge->controlX = edge->x = s->penX;
+        edge->controlY = edge->y = s->penY;
         return;
     }
     int32_t cdx = yxInputStream_readSBits(s, n);
     int32_t cdy = yxInputStream_readSBits(s, n);
     int32_t adx = yxInputStream_readSBits(s, n);
     int32_t ady = yxInputStream_readSBits(s, n);
-    int32_t cx = yx_wrap32(int64_t{s->penX} + cdx);
-    int32_t cy = yx_wrap32(int64_t{s->penY} + cdy);
-    int32_t ax = yx_wrap32(int64_t{cx} + adx);
-    int32_t ay = yx_wrap32(int64_t{cy} + ady);
-    yxShape_curveTo(shape, yx_twipsToUnits(cx), yx_twipsToUnits(cy), yx_twipsToUnits(ax),
-                    yx_twipsToUnits(ay));
-    s->penX = ax;
-    s->penY = ay;
+    edge->controlX = yx_wrap32(int64_t{s->penX} + cdx);
+    edge->controlY = yx_wrap32(int64_t{s->penY} + cdy);
+    edge->x = yx_wrap32(int64_t{edge->controlX} + adx);
+    edge->y = yx_wrap32(int64_t{edge->controlY} + ady);
+    s->penX = edge->x;
+    s->penY = edge->y;
 }
-
-} // namespace
 
 int readShapeRecord(yxInputStream *s, yxShape *shape, int *fillBits, int *lineBits, int code,
                     int *fillBase, std::vector<yxLineStyle> *lineStyles) {

@@ -18,6 +18,14 @@ struct yxLineStyle {
     uint32_t colour;
 };
 
+// An edge record after its type bit, in twips: the pen moves to (x, y), over the control point
+// for a curve (equal to (x, y) for a straight edge).
+struct yxEdgeRecord {
+    bool curved;
+    int32_t controlX, controlY;
+    int32_t x, y;
+};
+
 // Block codes 2, 22 and 32: stores a shape character under the block's id.
 void readDefineShape(yxMovie *movie, yxInputStream *stream, int length, int code);
 
@@ -25,6 +33,9 @@ void readDefineShape(yxMovie *movie, yxInputStream *stream, int length, int code
 // updates the fill and line bits, the fill base and the line styles.
 int readShapeRecord(yxInputStream *stream, yxShape *shape, int *fillBits, int *lineBits, int code,
                     int *fillBase, std::vector<yxLineStyle> *lineStyles);
+
+// Reads the edge record whose type bit (1) has just been read, moving the pen.
+void readEdgeRecord(yxInputStream *stream, yxEdgeRecord *edge);
 
 // Appends the fills of a fill-style array to the shape (and the end fills to endShape for the
 // morph code 46).

@@ -4,6 +4,7 @@
 
 #include "yx_diagnostics.h"
 #include "yx_display_list.h"
+#include "yx_morph_drawable.h"
 #include "yx_movie.h"
 #include "yx_player.h"
 #include "yx_timeline.h"
@@ -31,7 +32,7 @@ void yxTimeline_applyFrame(yxPlayer *player, yxTimeline *timeline, yxMovieClip *
         if (!d) continue;
         yxDrawable_setMatrix(d, record->matrix);
         yxDrawable_setCXform(d, record->cxform, 1);
-        // Morph ratios are set here once morph drawables exist.
+        if (record->ratio != -1) yxMorph_setRatio(d, record->ratio);
         yxDrawable_markKept(d);
         if (isNew && d->type == DRAWABLE_MOVIECLIP) {
             auto *child = static_cast<yxMovieClip *>(d);

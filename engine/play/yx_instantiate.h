@@ -17,3 +17,7 @@ yxInstantiateFunc yx_instantiateOperation(int characterType);
 // The shape character's instantiate operation: a shape drawable over a new instance of the
 // character's shape; null for a character that is not a shape or has no shape.
 yxDrawable *yxShapeDrawable_instantiate(yxPlayer *player, yxCharacter *character);
+
+// The morph character's instantiate operation: a morph drawable of the character's two shapes,
+// at ratio 0; null for a character that is not a morph shape.
+yxDrawable *yxMorphDrawable_instantiate(yxPlayer *player, yxCharacter *character);
