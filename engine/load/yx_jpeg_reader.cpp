@@ -214,11 +214,21 @@ void freeDecoder(JpegDecoder *d) {
     free(d);
 }
 
-uint32_t pixelOf(const JSAMPLE *p, bool grey) {
-    const uint32_t r = p[0];
-    const uint32_t g = grey ? r : p[1];
-    const uint32_t b = grey ? r : p[2];
-    return r << 24 | g << 16 | b << 8 | 0xFFu;
+// One row of samples as opaque pixels 0xRRGGBBFF: red, green and blue from the first three
+// samples of each pixel, or the one grey sample for all three.
+void convertRow(const JSAMPLE *in, uint32_t *out, int width, int components) {
+    if (components == 3) {
+        // The usual case, with a constant stride the compiler can vectorise.
+        for (int x = 0; x < width; ++x)
+            out[x] = uint32_t{in[3 * x]} << 24 | uint32_t{in[3 * x + 1]} << 16 |
+                     uint32_t{in[3 * x + 2]} << 8 | 0xFFu;
+    } else if (components > 3) {
+        for (int x = 0; x < width; ++x, in += components)
+            out[x] = uint32_t{in[0]} << 24 | uint32_t{in[1]} << 16 | uint32_t{in[2]} << 8 | 0xFFu;
+    } else {
+        for (int x = 0; x < width; ++x, in += components)
+            out[x] = uint32_t{in[0]} * 0x01010100u | 0xFFu;
+    }
 }
 
 // After the header: checks the size, starts the decompression and turns the rows into pixels
@@ -237,14 +247,13 @@ JpegStatus decodeRows(JpegRun *run) {
         run->noMemory = true;
         return JPEG_REFUSED;
     }
-    const bool grey = components < 3;
     const JpegSource *src = &run->decoder->source;
     while (cinfo->output_scanline < cinfo->output_height && !src->usedUp) {
         JSAMPROW rows[1] = {run->row};
         if (jpeg_read_scanlines(cinfo, rows, 1) != 1) break;
-        uint32_t *out = yxImage_getRow(run->image, static_cast<int>(cinfo->output_scanline) - 1);
-        for (int x = 0; x < width; ++x)
-            out[x] = pixelOf(run->row + size_t(x) * components, grey);
+        convertRow(run->row,
+                   yxImage_getRow(run->image, static_cast<int>(cinfo->output_scanline) - 1), width,
+                   components);
     }
     int decoded = static_cast<int>(cinfo->output_scanline);
     if (src->usedUp) decoded = std::min(decoded, src->usedUpAtRow);
