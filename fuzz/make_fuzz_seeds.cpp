@@ -358,6 +358,50 @@ SwfWriter bitmapsMovie() {
     return blocks;
 }
 
+// Damaged bitmaps, each reported and survived: lossless data cut inside its zlib stream and
+// data inflating past the image (both through yx_fatal), a JPEG3 alpha plane that does not
+// inflate, a JPEG cut in the middle, a DefineBits cut inside its header, and a bitmap claiming
+// 65535 x 65535 pixels; a square filled with each.
+SwfWriter damagedBitmapsMovie() {
+    const RgbImage picture = rgbImage(32, 32, [](int x, int y) {
+        return (uint32_t(x) * 2654435761u ^ uint32_t(y) * 40503u) & 0xFFFFFFu;
+    });
+    std::vector<uint8_t> jpeg = jpegEncode(picture, 80);
+    const std::vector<uint8_t> cutJpeg(jpeg.begin(), jpeg.begin() + long(jpeg.size() * 2 / 3));
+    const JpegParts parts = jpegEncodeAbbreviated(picture, 80);
+    const std::vector<uint8_t> cutImage(parts.image.begin(), parts.image.begin() + 20);
+    LosslessBitmap square;
+    square.width = 8;
+    square.height = 8;
+    square.pixels.assign(64, 0x12345678);
+    std::vector<uint8_t> cutData = swfCompress(losslessData(SWF_DEFINEBITSLOSSLESS2, square));
+    cutData.resize(cutData.size() / 2);
+
+    SwfWriter blocks;
+    blocks.raw(defineBitsLosslessRawBlock(SWF_DEFINEBITSLOSSLESS2, 1, 5, 8, 8, 0, cutData));
+    blocks.raw(defineBitsLosslessRawBlock(SWF_DEFINEBITSLOSSLESS, 2, 3, 2, 2, 0,
+                                          swfCompress(std::vector<uint8_t>(4000, 1))));
+    blocks.raw(defineBitsJPEG3RawBlock(3, jpeg, {0x78, 0x9C, 0xFF, 0x00}));
+    blocks.raw(defineBitsJPEG2Block(4, cutJpeg));
+    blocks.raw(jpegTablesBlock(parts.tables)).raw(defineBitsBlock(5, cutImage));
+    blocks.raw(defineBitsLosslessRawBlock(SWF_DEFINEBITSLOSSLESS, 6, 5, 65535, 65535, 0,
+                                          swfCompress({0, 0, 0, 0})));
+    SwfMatrix fill;
+    fill.hasScale = true;
+    fill.scaleX = fill.scaleY = 30 * 65536;
+    for (int i = 0; i < 6; ++i) {
+        blocks.raw(bitmapRectShape(20 + i, 1 + i, SWF_FILL_BITMAP_CLIPPED, 0, 0, 1000, 1000, fill));
+        SwfWriter place;
+        SwfMatrix at;
+        at.translateX = (i % 3) * 1000;
+        at.translateY = (i / 3) * 1000;
+        place.u8(0x06).u16(1 + i).u16(20 + i).matrix(at);
+        blocks.block(SWF_PLACEOBJECT2, place);
+    }
+    blocks.block(SWF_SHOWFRAME, {}).block(SWF_END, {});
+    return blocks;
+}
+
 bool writeFile(const std::string &path, const std::vector<uint8_t> &bytes) {
     FILE *file = fopen(path.c_str(), "wb");
     if (!file) return false;
@@ -482,6 +526,7 @@ int main(int argc, char **argv) {
         {"writer_animated.swf", swfMovie(animated, animatedMovie())},
         {"writer_animated_compressed.swf", swfMovie(animatedCompressed, animatedMovie())},
         {"writer_bitmaps.swf", swfMovie(plain, bitmapsMovie())},
+        {"writer_bitmaps_damaged.swf", swfMovie(plain, damagedBitmapsMovie())},
     };
     for (const auto &input : seeds) {
         if (!writeFile(folder + "/" + input.name, input.bytes)) {
