@@ -129,15 +129,16 @@ double libjpegSeconds(const std::vector<uint8_t> &jpeg) {
     return seconds;
 }
 
-double uncompressSeconds(const BitmapBlock &block, std::vector<uint8_t> &out) {
-    out.resize(block.rawBytes);
+// zlib alone: the data into a new buffer (new, as the reader's image is).
+double uncompressSeconds(const BitmapBlock &block) {
     const auto start = std::chrono::steady_clock::now();
-    uLongf length = out.size();
+    std::unique_ptr<uint8_t[]> out(new uint8_t[block.rawBytes]);
+    uLongf length = block.rawBytes;
     const int result =
-        uncompress(out.data(), &length, block.payload.data(), uLong(block.payload.size()));
+        uncompress(out.get(), &length, block.payload.data(), uLong(block.payload.size()));
+    benchmark::DoNotOptimize(out.get());
     const double seconds = secondsSince(start);
     if (result != Z_OK || length != block.rawBytes) abort();
-    benchmark::DoNotOptimize(out.data());
     return seconds;
 }
 
@@ -202,9 +203,8 @@ BENCHMARK(BM_ReadDefineBitsJPEG2)->Unit(benchmark::kMillisecond);
 // Argument: the lossless format (5 true colour, 3 colour-mapped).
 void BM_Uncompress(benchmark::State &state) {
     const BitmapBlock &block = losslessBlock(int(state.range(0)));
-    std::vector<uint8_t> out;
     for (auto _ : state)
-        uncompressSeconds(block, out);
+        uncompressSeconds(block);
     state.counters["data_bytes"] = double(block.rawBytes);
     setPixels(state);
 }
@@ -218,11 +218,10 @@ void BM_ReadDefineBitsLossless2(benchmark::State &state) {
     const BitmapBlock &block = losslessBlock(int(state.range(0)));
     yx_setWarningHandler(ignoreMessage);
     yx_setFatalHandler(ignoreMessage);
-    std::vector<uint8_t> out;
     double uncompressTotal = 0, readerTotal = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        uncompressTotal += uncompressSeconds(block, out);
+        uncompressTotal += uncompressSeconds(block);
         state.ResumeTiming();
         readerTotal += readerSeconds(state, block, readLossless2);
     }

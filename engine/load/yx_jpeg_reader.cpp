@@ -231,29 +231,45 @@ void convertRow(const JSAMPLE *in, uint32_t *out, int width, int components) {
     }
 }
 
+// The output colour space whose four samples a pixel lie in memory as the engine's 0xRRGGBBAA
+// word (alpha 0xFF): libjpeg-turbo's colour conversion then writes the image rows itself.
+// JCS_UNKNOWN where the library has no such space or cannot convert the JPEG's colours to it.
+J_COLOR_SPACE directSpace(const jpeg_decompress_struct *cinfo) {
+#if defined(JCS_ALPHA_EXTENSIONS) && defined(__BYTE_ORDER__)
+    const J_COLOR_SPACE in = cinfo->jpeg_color_space;
+    if (in == JCS_YCbCr || in == JCS_RGB || in == JCS_GRAYSCALE)
+        return __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? JCS_EXT_ABGR : JCS_EXT_RGBA;
+#else
+    (void)cinfo;
+#endif
+    return JCS_UNKNOWN;
+}
+
 // After the header: checks the size, starts the decompression and turns the rows into pixels
 // until the last row or the end of the data. Runs under the caller's setjmp; owns nothing.
 JpegStatus decodeRows(JpegRun *run) {
     j_decompress_ptr cinfo = &run->decoder->cinfo;
     if (!yx_allowBitmapSize(run->stream, run->id, cinfo->image_width, cinfo->image_height))
         return JPEG_REFUSED;
+    const J_COLOR_SPACE direct = directSpace(cinfo);
+    if (direct != JCS_UNKNOWN) cinfo->out_color_space = direct;
     jpeg_start_decompress(cinfo);
     const int width = static_cast<int>(cinfo->output_width);
     const int height = static_cast<int>(cinfo->output_height);
     const int components = cinfo->output_components;
     run->image = yxImage_new(width, height);
-    run->row = static_cast<JSAMPLE *>(malloc(size_t(std::max(width, 1)) * components));
-    if (!run->image || !run->row) {
+    if (direct == JCS_UNKNOWN)
+        run->row = static_cast<JSAMPLE *>(malloc(size_t(std::max(width, 1)) * components));
+    if (!run->image || (direct == JCS_UNKNOWN && !run->row)) {
         run->noMemory = true;
         return JPEG_REFUSED;
     }
     const JpegSource *src = &run->decoder->source;
     while (cinfo->output_scanline < cinfo->output_height && !src->usedUp) {
-        JSAMPROW rows[1] = {run->row};
+        uint32_t *out = yxImage_getRow(run->image, static_cast<int>(cinfo->output_scanline));
+        JSAMPROW rows[1] = {direct != JCS_UNKNOWN ? reinterpret_cast<JSAMPROW>(out) : run->row};
         if (jpeg_read_scanlines(cinfo, rows, 1) != 1) break;
-        convertRow(run->row,
-                   yxImage_getRow(run->image, static_cast<int>(cinfo->output_scanline) - 1), width,
-                   components);
+        if (direct == JCS_UNKNOWN) convertRow(run->row, out, width, components);
     }
     int decoded = static_cast<int>(cinfo->output_scanline);
     if (src->usedUp) decoded = std::min(decoded, src->usedUpAtRow);

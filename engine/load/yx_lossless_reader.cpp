@@ -33,6 +33,7 @@ int convertColourMapped(yxImage *image, const uint8_t *data, size_t length, int 
     const int width = yxImage_getWidth(image);
     const int height = yxImage_getHeight(image);
     const size_t entryBytes = withAlpha ? 4 : 3;
+    // All 256 indices: those past the table take entry 0's colour.
     uint32_t table[256];
     for (int i = 0; i < entries; ++i) {
         const size_t at = size_t(i) * entryBytes;
@@ -41,6 +42,7 @@ int convertColourMapped(yxImage *image, const uint8_t *data, size_t length, int 
         else
             table[i] = colourOf(data + at, withAlpha ? data[at + 3] : 255);
     }
+    std::fill(table + entries, table + 256, table[0]);
     const size_t tableBytes = size_t(entries) * entryBytes;
     const uint8_t *indices = data + std::min(tableBytes, length);
     const size_t indexBytes = length > tableBytes ? length - tableBytes : 0;
@@ -51,10 +53,8 @@ int convertColourMapped(yxImage *image, const uint8_t *data, size_t length, int 
         const size_t rowStart = size_t(y) * padded;
         const size_t present =
             indexBytes > rowStart ? std::min<size_t>(indexBytes - rowStart, width) : 0;
-        for (size_t x = 0; x < present; ++x) {
-            const int index = indices[rowStart + x];
-            row[x] = table[index < entries ? index : 0];
-        }
+        for (size_t x = 0; x < present; ++x)
+            row[x] = table[indices[rowStart + x]];
         std::fill(row + present, row + width, 0u);
         if (present == size_t(width) && tableBytes <= length) ++filled;
     }
@@ -71,9 +71,12 @@ int convertTrueColour(yxImage *image, const uint8_t *data, size_t length, bool w
         const size_t rowStart = size_t(y) * rowBytes;
         const size_t present = length > rowStart ? std::min(length - rowStart, rowBytes) / 4 : 0;
         for (size_t x = 0; x < present; ++x) {
-            const uint8_t *p =
-                data + rowStart + 4 * x; // alpha (or a reserved byte), red, green, blue
-            row[x] = colourOf(p + 1, withAlpha ? p[0] : 255);
+            const uint8_t *in = data + rowStart + 4 * x;
+            // Alpha (a reserved byte in code 20), red, green, blue.
+            const uint32_t opaque =
+                uint32_t{in[1]} << 24 | uint32_t{in[2]} << 16 | uint32_t{in[3]} << 8 | 0xFFu;
+            const uint32_t alpha = withAlpha ? in[0] : 255;
+            row[x] = alpha == 255 ? opaque : yxColor_scale(opaque, alpha);
         }
         std::fill(row + present, row + width, 0u);
         if (present == size_t(width)) ++filled;

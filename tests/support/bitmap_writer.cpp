@@ -12,10 +12,14 @@ namespace {
 struct Compressor {
     jpeg_compress_struct cinfo{};
     jpeg_error_mgr error{};
+    const int components;
     unsigned char *buffer = nullptr;
     unsigned long size = 0;
 
-    explicit Compressor(const RgbImage &image, int quality) {
+    Compressor(const RgbImage &image, int quality, JpegColours colours = JPEG_COLOUR)
+        : components(colours == JPEG_GREY   ? 1
+                     : colours == JPEG_CMYK ? 4
+                                            : 3) {
         cinfo.err = jpeg_std_error(&error);
         error.error_exit = [](j_common_ptr c) {
             char text[JMSG_LENGTH_MAX];
@@ -26,8 +30,10 @@ struct Compressor {
         jpeg_create_compress(&cinfo);
         cinfo.image_width = static_cast<JDIMENSION>(image.width);
         cinfo.image_height = static_cast<JDIMENSION>(image.height);
-        cinfo.input_components = 3;
-        cinfo.in_color_space = JCS_RGB;
+        cinfo.input_components = components;
+        cinfo.in_color_space = colours == JPEG_GREY   ? JCS_GRAYSCALE
+                               : colours == JPEG_CMYK ? JCS_CMYK
+                                                      : JCS_RGB;
         jpeg_set_defaults(&cinfo);
         jpeg_set_quality(&cinfo, quality, TRUE);
     }
@@ -48,14 +54,20 @@ struct Compressor {
 
     void writeImage(const RgbImage &image, bool writeTables) {
         jpeg_start_compress(&cinfo, writeTables ? TRUE : FALSE);
-        std::vector<JSAMPLE> row(size_t(image.width) * 3);
+        std::vector<JSAMPLE> row(size_t(image.width) * size_t(components));
         while (cinfo.next_scanline < cinfo.image_height) {
             const int y = static_cast<int>(cinfo.next_scanline);
             for (int x = 0; x < image.width; ++x) {
                 const uint32_t c = image.at(x, y);
-                row[size_t(x) * 3] = JSAMPLE(c >> 16);
-                row[size_t(x) * 3 + 1] = JSAMPLE(c >> 8);
-                row[size_t(x) * 3 + 2] = JSAMPLE(c);
+                JSAMPLE *p = &row[size_t(x) * size_t(components)];
+                if (components == 1) {
+                    p[0] = JSAMPLE(c);
+                    continue;
+                }
+                p[0] = JSAMPLE(c >> 16);
+                p[1] = JSAMPLE(c >> 8);
+                p[2] = JSAMPLE(c);
+                if (components == 4) p[3] = 0x40;
             }
             JSAMPROW rows[1] = {row.data()};
             jpeg_write_scanlines(&cinfo, rows, 1);
@@ -68,8 +80,8 @@ SwfWriter block(int code, const SwfWriter &body) { return SwfWriter().block(code
 
 } // namespace
 
-std::vector<uint8_t> jpegEncode(const RgbImage &image, int quality) {
-    Compressor c(image, quality);
+std::vector<uint8_t> jpegEncode(const RgbImage &image, int quality, JpegColours colours) {
+    Compressor c(image, quality, colours);
     c.toMemory();
     c.writeImage(image, true);
     return c.bytes();

@@ -39,8 +39,12 @@ template <typename F> RgbImage rgbImage(int width, int height, F colour) {
     return image;
 }
 
-// A whole baseline JPEG datastream (SOI, tables, image, EOI), colour subsampled 2x2.
-std::vector<uint8_t> jpegEncode(const RgbImage &image, int quality = 90);
+// The colours a JPEG is encoded in: YCbCr from the RGB colours (subsampled 2x2), one grey
+// sample (the colour's low byte), or four CMYK samples (the colour's three bytes and 0x40).
+enum JpegColours { JPEG_COLOUR, JPEG_GREY, JPEG_CMYK };
+// A whole baseline JPEG datastream (SOI, tables, image, EOI).
+std::vector<uint8_t> jpegEncode(const RgbImage &image, int quality = 90,
+                                JpegColours colours = JPEG_COLOUR);
 // The same encoding split as a tables-only datastream (SOI, tables, EOI) and an abbreviated
 // one without tables (SOI, frame, scan, EOI).
 struct JpegParts {

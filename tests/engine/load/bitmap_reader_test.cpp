@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <string>
 
+#include <jpeglib.h>
+
 namespace {
 
 constexpr uint32_t RED = 0xFF0000FF;
@@ -286,6 +288,59 @@ TEST(JpegBitmap, DefineBitsJPEG2DecodesAJpegMadeWithLibjpeg) {
     ParsedMovie parsed(movieWith(defineBitsJPEG2Block(5, jpegEncode(quadrants()))));
     expectQuadrants(bitmapAt(parsed, 5));
     EXPECT_TRUE(parsed.messages.warnings.empty());
+}
+
+// libjpeg's own decode of the datastream as RGB samples, each pixel 0xRRGGBBFF.
+std::vector<uint32_t> libjpegPixels(const std::vector<uint8_t> &jpeg) {
+    jpeg_decompress_struct cinfo{};
+    jpeg_error_mgr error{};
+    cinfo.err = jpeg_std_error(&error);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&cinfo);
+    std::vector<JSAMPLE> row(size_t(cinfo.output_width) * 3);
+    std::vector<uint32_t> pixels;
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_read_scanlines(&cinfo, rows, 1);
+        for (size_t x = 0; x < cinfo.output_width; ++x)
+            pixels.push_back(uint32_t{row[3 * x]} << 24 | uint32_t{row[3 * x + 1]} << 16 |
+                             uint32_t{row[3 * x + 2]} << 8 | 0xFF);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return pixels;
+}
+
+class JpegColourSpaces : public ::testing::TestWithParam<JpegColours> {};
+
+TEST_P(JpegColourSpaces, EveryPixelIsWhatLibjpegDecodesAsRgb) {
+    // Noise, so that every sample differs; greyscale gives red, green and blue the one sample.
+    const RgbImage noise = rgbImage(40, 24, [](int x, int y) {
+        return (uint32_t(x) * 2654435761u ^ uint32_t(y) * 40503u) & 0xFFFFFFu;
+    });
+    const std::vector<uint8_t> jpeg = jpegEncode(noise, 90, GetParam());
+    ParsedMovie parsed(movieWith(defineBitsJPEG2Block(5, jpeg)));
+    const yxImage *image = bitmapAt(parsed, 5);
+    ASSERT_NE(image, nullptr);
+    const std::vector<uint32_t> expected = libjpegPixels(jpeg);
+    ASSERT_EQ(expected.size(), 40u * 24u);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 40; ++x)
+            ASSERT_EQ(pixelAt(image, x, y), expected[size_t(y) * 40 + size_t(x)]) << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, JpegColourSpaces, ::testing::Values(JPEG_COLOUR, JPEG_GREY));
+
+TEST(JpegBitmap, ACmykJpegTakesItsFirstThreeSamples) {
+    // No RGB conversion exists for CMYK: the first three samples stand for red, green and blue.
+    const RgbImage flat = rgbImage(16, 16, [](int, int) { return 0xC08040u; });
+    ParsedMovie parsed(movieWith(defineBitsJPEG2Block(5, jpegEncode(flat, 95, JPEG_CMYK))));
+    const yxImage *image = bitmapAt(parsed, 5);
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(near(pixelAt(image, 8, 8), 0xC08040FF, 4));
 }
 
 TEST(JpegBitmap, JPEGTablesAndDefineBitsShareOneDecompressor) {
