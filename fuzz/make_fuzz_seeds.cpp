@@ -1,9 +1,9 @@
 // make_fuzz_seeds FOLDER: writes small movies made with the test SWF writer into FOLDER, one per
-// feature the loader reads (header forms, shapes with every fill kind, morph shapes, sprites,
-// place and remove records, labels, exports), a movie that changes every frame it plays
-// (moves, removals, nested sprites, masks, colour transforms, actions) and one whose masks and
-// masked content are placed and removed in every order, as starting points for the fuzzer
-// beside the peer movies.
+// feature the loader reads (header forms, shapes with every fill kind, every bitmap block,
+// morph shapes, sprites, place and remove records, labels, exports), a movie that changes every
+// frame it plays (moves, removals, nested sprites, masks, colour transforms, actions) and one
+// whose masks and masked content are placed and removed in every order, as starting points for
+// the fuzzer beside the peer movies.
 // Then, for every compressed ("CWS") movie in FOLDER, it writes a plain ("FWS") copy named
 // <name>.fws: the fuzzer's mutations of a compressed body almost never inflate, those of a
 // plain body reach the block readers.
@@ -12,6 +12,7 @@
 // the writer-made scripts (action_seeds.h), and the action blocks of every .swf file found in
 // the MOVIES files and folders (searched recursively), each distinct block once.
 #include "action_seeds.h"
+#include "bitmap_writer.h"
 #include "movie_actions.h"
 #include "swf_morph_writer.h"
 #include "swf_writer.h"
@@ -492,6 +493,101 @@ SwfWriter morphMovie() {
     return blocks;
 }
 
+// Every bitmap block, each filling a square placed on the stage: JPEGTables with two DefineBits,
+// DefineBitsJPEG2 (one with the leading end marker), DefineBitsJPEG3 with its alpha plane, and
+// DefineBitsLossless and DefineBitsLossless2 in both formats.
+SwfWriter bitmapsMovie() {
+    const RgbImage picture = rgbImage(16, 8, [](int x, int y) {
+        return uint32_t(x * 16) << 16 | uint32_t(y * 32) << 8 | uint32_t((x + y) * 8);
+    });
+    const JpegParts parts = jpegEncodeAbbreviated(picture, 75);
+    std::vector<uint8_t> marked = {0xFF, 0xD9, 0xFF, 0xD8};
+    const std::vector<uint8_t> whole = jpegEncode(picture, 60);
+    marked.insert(marked.end(), whole.begin(), whole.end());
+    std::vector<uint8_t> alpha(16 * 8);
+    for (size_t i = 0; i < alpha.size(); ++i)
+        alpha[i] = static_cast<uint8_t>(i * 2);
+    LosslessBitmap mapped;
+    mapped.format = 3;
+    mapped.width = 3;
+    mapped.height = 2;
+    mapped.table = {0xFF000080, 0x00FF00FF, 0x0000FF00};
+    mapped.indices = {0, 1, 2, 3, 1, 0};
+    LosslessBitmap trueColour;
+    trueColour.width = 2;
+    trueColour.height = 2;
+    trueColour.pixels = {0xFF0000FF, 0x00FF0080, 0x0000FF40, 0xFFFFFF00};
+
+    SwfWriter blocks;
+    blocks.block(SWF_SETBACKGROUNDCOLOR, SwfWriter().rgb(0x336699));
+    blocks.raw(jpegTablesBlock(parts.tables)).raw(defineBitsBlock(1, parts.image));
+    blocks.raw(defineBitsJPEG2Block(2, marked)).raw(defineBitsBlock(3, parts.image));
+    blocks.raw(defineBitsJPEG3Block(4, whole, alpha));
+    blocks.raw(defineBitsLosslessBlock(SWF_DEFINEBITSLOSSLESS, 5, mapped));
+    blocks.raw(defineBitsLosslessBlock(SWF_DEFINEBITSLOSSLESS, 6, trueColour));
+    blocks.raw(defineBitsLosslessBlock(SWF_DEFINEBITSLOSSLESS2, 7, mapped));
+    blocks.raw(defineBitsLosslessBlock(SWF_DEFINEBITSLOSSLESS2, 8, trueColour));
+    SwfMatrix fill;
+    fill.hasScale = true;
+    fill.scaleX = fill.scaleY = 40 * 65536;
+    for (int i = 0; i < 8; ++i) {
+        const int fillType = i % 2 ? SWF_FILL_BITMAP_REPEAT : SWF_FILL_BITMAP_CLIPPED;
+        blocks.raw(bitmapRectShape(20 + i, 1 + i, fillType, 0, 0, 1200, 900, fill));
+        SwfWriter place;
+        SwfMatrix at;
+        at.translateX = (i % 4) * 1200;
+        at.translateY = (i / 4) * 900;
+        place.u8(0x06).u16(1 + i).u16(20 + i).matrix(at);
+        blocks.block(SWF_PLACEOBJECT2, place);
+    }
+    blocks.block(SWF_SHOWFRAME, {}).block(SWF_SHOWFRAME, {}).block(SWF_END, {});
+    return blocks;
+}
+
+// Damaged bitmaps, each reported and survived: lossless data cut inside its zlib stream and
+// data inflating past the image (both through yx_fatal), a JPEG3 alpha plane that does not
+// inflate, a JPEG cut in the middle, a DefineBits cut inside its header, and a bitmap claiming
+// 65535 x 65535 pixels; a square filled with each.
+SwfWriter damagedBitmapsMovie() {
+    const RgbImage picture = rgbImage(32, 32, [](int x, int y) {
+        return (uint32_t(x) * 2654435761u ^ uint32_t(y) * 40503u) & 0xFFFFFFu;
+    });
+    std::vector<uint8_t> jpeg = jpegEncode(picture, 80);
+    const std::vector<uint8_t> cutJpeg(jpeg.begin(), jpeg.begin() + long(jpeg.size() * 2 / 3));
+    const JpegParts parts = jpegEncodeAbbreviated(picture, 80);
+    const std::vector<uint8_t> cutImage(parts.image.begin(), parts.image.begin() + 20);
+    LosslessBitmap square;
+    square.width = 8;
+    square.height = 8;
+    square.pixels.assign(64, 0x12345678);
+    std::vector<uint8_t> cutData = swfCompress(losslessData(SWF_DEFINEBITSLOSSLESS2, square));
+    cutData.resize(cutData.size() / 2);
+
+    SwfWriter blocks;
+    blocks.raw(defineBitsLosslessRawBlock(SWF_DEFINEBITSLOSSLESS2, 1, 5, 8, 8, 0, cutData));
+    blocks.raw(defineBitsLosslessRawBlock(SWF_DEFINEBITSLOSSLESS, 2, 3, 2, 2, 0,
+                                          swfCompress(std::vector<uint8_t>(4000, 1))));
+    blocks.raw(defineBitsJPEG3RawBlock(3, jpeg, {0x78, 0x9C, 0xFF, 0x00}));
+    blocks.raw(defineBitsJPEG2Block(4, cutJpeg));
+    blocks.raw(jpegTablesBlock(parts.tables)).raw(defineBitsBlock(5, cutImage));
+    blocks.raw(defineBitsLosslessRawBlock(SWF_DEFINEBITSLOSSLESS, 6, 5, 65535, 65535, 0,
+                                          swfCompress({0, 0, 0, 0})));
+    SwfMatrix fill;
+    fill.hasScale = true;
+    fill.scaleX = fill.scaleY = 30 * 65536;
+    for (int i = 0; i < 6; ++i) {
+        blocks.raw(bitmapRectShape(20 + i, 1 + i, SWF_FILL_BITMAP_CLIPPED, 0, 0, 1000, 1000, fill));
+        SwfWriter place;
+        SwfMatrix at;
+        at.translateX = (i % 3) * 1000;
+        at.translateY = (i / 3) * 1000;
+        place.u8(0x06).u16(1 + i).u16(20 + i).matrix(at);
+        blocks.block(SWF_PLACEOBJECT2, place);
+    }
+    blocks.block(SWF_SHOWFRAME, {}).block(SWF_END, {});
+    return blocks;
+}
+
 bool writeFile(const std::string &path, const std::vector<uint8_t> &bytes) {
     FILE *file = fopen(path.c_str(), "wb");
     if (!file) return false;
@@ -619,6 +715,8 @@ int main(int argc, char **argv) {
         {"writer_animated_compressed.swf", swfMovie(animatedCompressed, animatedMovie())},
         {"writer_masks.swf", swfMovie(animated, maskedMovie())},
         {"writer_morphs.swf", swfMovie(morphs, morphMovie())},
+        {"writer_bitmaps.swf", swfMovie(plain, bitmapsMovie())},
+        {"writer_bitmaps_damaged.swf", swfMovie(plain, damagedBitmapsMovie())},
     };
     for (const auto &input : seeds) {
         if (!writeFile(folder + "/" + input.name, input.bytes)) {

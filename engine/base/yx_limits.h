@@ -27,6 +27,17 @@ constexpr int DICTIONARY_MAX_SLOTS = 65536;
 // At most this many place records are copied into frame snapshots for one movie: a few hundred
 // kilobytes of ShowFrame blocks after many placed objects would otherwise ask for gigabytes.
 constexpr int64_t MAX_SNAPSHOT_RECORDS = 2000000;
+// Pixels one bitmap may have (16 Mi: 4096 x 4096, 64 MiB of image), and all the bitmaps of one
+// movie together (64 Mi, 256 MiB): a header claiming 65535 x 65535 would otherwise ask for 16 GiB,
+// and a few hundred small blocks each claiming a large JPEG whose rows are then completed with
+// transparent pixels would ask for as much. A bitmap past either bound is not defined (a warning
+// names it), so a shape filling with it draws nothing there.
+constexpr int64_t MAX_BITMAP_PIXELS = 16 << 20;
+constexpr int64_t MAX_MOVIE_BITMAP_PIXELS = 64 << 20;
+// Scans one progressive JPEG may have. Each scan passes over every block of the image, so a
+// small hostile block of thousands of empty scans over a large image would take minutes to
+// decode; real files have about ten. Past it the decode fails like any libjpeg error.
+constexpr int MAX_JPEG_SCANS = 256;
 
 // Play: the clips of one player.
 

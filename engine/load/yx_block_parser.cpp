@@ -1,6 +1,7 @@
 // The movie header, the inflation of compressed files and the top-level block loop.
 #include "yx_block_parser.h"
 
+#include "yx_bitmap_reader.h"
 #include "yx_diagnostics.h"
 #include "yx_input_stream.h"
 #include "yx_limits.h"
@@ -203,6 +204,22 @@ void dispatchTopLevel(yxMovie *movie, yxInputStream *s, int code, int length,
     case BLOCK_EXPORTASSETS:
         readExportAssets(movie, s, length);
         break;
+    case BLOCK_JPEGTABLES:
+        readJPEGTables(movie, s, length);
+        break;
+    case BLOCK_DEFINEBITS:
+        readDefineBits(movie, s, length);
+        break;
+    case BLOCK_DEFINEBITSJPEG2:
+        readDefineBitsJPEG2(movie, s, length);
+        break;
+    case BLOCK_DEFINEBITSJPEG3:
+        readDefineBitsJPEG3(movie, s, length);
+        break;
+    case BLOCK_DEFINEBITSLOSSLESS:
+    case BLOCK_DEFINEBITSLOSSLESS2:
+        readDefineBitsLossless(movie, s, length, code);
+        break;
     default:
         // Blocks this loop knows but whose readers are not built in are skipped quietly, like
         // DefineButtonSound, Protect and EnableDebugger.
@@ -271,7 +288,10 @@ int blockLoop(yxInputStream *s, yxMovie *movie) {
 int readMovie(yxInputStream *stream) {
     yxMovie *movie = stream->movie;
     if (readHeader(stream, movie) != 0) return -1;
-    return blockLoop(stream, movie);
+    const int result = blockLoop(stream, movie);
+    // The JPEG tables serve only the blocks of this parse.
+    yx_releaseJPEGTables(stream);
+    return result;
 }
 
 void readSetBackgroundColor(yxMovie *, yxInputStream *s, int) {

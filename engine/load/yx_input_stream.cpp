@@ -1,6 +1,7 @@
 // Stream construction, the two source kinds and the byte readers.
 #include "yx_input_stream.h"
 
+#include "yx_bitmap_reader.h"
 #include "yx_movie.h"
 
 #include <algorithm>
@@ -102,6 +103,7 @@ void yxInputStream_setMemorySource(yxInputStream *s, const uint8_t *data, int le
 
 void yxInputStream_destroy(yxInputStream *s) {
     if (!s) return;
+    yx_releaseJPEGTables(s);
     yxMovie_destroy(s->movie);
     delete s;
 }

@@ -25,6 +25,7 @@
 
 struct yxMovie;
 struct yxInputStream;
+struct yxJPEGDecoder;
 
 // Source operations, chosen by the source kind.
 typedef int (*yxStreamReadFunc)(yxInputStream *stream, void *buffer, int count);
@@ -76,6 +77,12 @@ struct yxInputStream {
     bool sourceEnded = false;
     // What the loader found cut short, as it reported it; empty for a whole file.
     std::string damage;
+    // The JPEG decompressor a JPEGTables block set up for the DefineBits blocks after it (owned:
+    // released at the end of the parse, or with the stream), and the pixels of the bitmaps
+    // defined so far, with whether passing their bound was reported (yx_limits.h).
+    yxJPEGDecoder *jpegTables = nullptr;
+    int64_t bitmapPixels = 0;
+    bool bitmapLimitReported = false;
 };
 
 // Construction and lifetime. Each creates the root movie with a dictionary of its own.

@@ -92,6 +92,9 @@ struct PathBuilder {
 
 yxEdgeLayer *yxTessellate(yxShapeInstance *instance, yxMatrix matrix) {
     PathBuilder builder{instance, yxMatrix_isMirrored(matrix)};
+    // The pen starts at the shape's origin: a path whose first edge comes before any move
+    // starts there, wherever the matrix puts it.
+    yxMatrix_transformPoint(matrix, &builder.penX, &builder.penY);
     instance->bounds = yxRect_empty();
     const std::vector<yxVertex> &vertices = instance->shape->vertices;
     bool ended = false;

@@ -1,11 +1,14 @@
 // `tansy-swf info FILE`: the movie header as "key: value" lines, one line per block header the
-// parser met (sprite contents indented), then the dictionary by character type, then the masks
-// (place records with a clip depth) of the root and each sprite, if any.
+// parser met (sprite contents indented), then the dictionary by character type, the bitmaps
+// with their size and kind, then the masks (place records with a clip depth) of the root and
+// each sprite, if any.
 #include "loaded_movie.h"
 #include "subcommands.h"
 
+#include "yx_bitmap_character.h"
 #include "yx_block_parser.h"
 #include "yx_character.h"
+#include "yx_image.h"
 #include "yx_input_stream.h"
 #include "yx_movie.h"
 #include "yx_timeline.h"
@@ -168,6 +171,27 @@ void printClipDepths(const LoadedMovie &loaded) {
         printf("  %s\n", line.c_str());
 }
 
+// One line per bitmap: its id, size in pixels and kind.
+void printBitmaps(const LoadedMovie &loaded) {
+    const yxDictionary *dictionary = yxMovie_getDictionary(yxInputStream_getMovie(loaded.stream));
+    std::vector<const yxBitmapCharacter *> bitmaps;
+    std::vector<int> ids;
+    const int slots = yxDictionary_getSlotCount(dictionary);
+    for (int id = 0; id < slots; ++id) {
+        const yxCharacter *character = yxDictionary_get(dictionary, id);
+        if (!character || character->type != CHARACTER_BITMAP) continue;
+        bitmaps.push_back(static_cast<const yxBitmapCharacter *>(character));
+        ids.push_back(id);
+    }
+    if (bitmaps.empty()) return;
+    printf("bitmaps: %zu\n", bitmaps.size());
+    for (size_t i = 0; i < bitmaps.size(); ++i) {
+        const yxImage *image = bitmaps[i]->image;
+        printf("  id %d: %d x %d, %s\n", ids[i], yxImage_getWidth(image), yxImage_getHeight(image),
+               yxBitmapCharacter_kind(bitmaps[i]));
+    }
+}
+
 } // namespace
 
 int runInfo(int argc, char **argv) {
@@ -180,6 +204,7 @@ int runInfo(int argc, char **argv) {
     printHeader(movie);
     printBlocks(movie);
     printDictionary(movie);
+    printBitmaps(movie);
     printClipDepths(movie);
     fflush(stdout);
     const bool damaged = reportDamage(movie);

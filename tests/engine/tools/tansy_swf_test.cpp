@@ -1,5 +1,6 @@
 // tansy-swf run as a program on movies made with the test SWF writer: what goes to standard
 // output, what goes to standard error, and the exit status.
+#include "bitmap_writer.h"
 #include "process_runner.h"
 #include "swf_writer.h"
 
@@ -117,6 +118,42 @@ TEST_F(TansySwf, InfoDescribesHeaderBlocksAndDictionary) {
     EXPECT_EQ(run.describe(), "exit status 0");
     EXPECT_EQ(run.out, expected);
     EXPECT_EQ(run.err, "");
+}
+
+TEST_F(TansySwf, InfoListsTheBitmapsWithTheirSizeAndKind) {
+    LosslessBitmap mapped;
+    mapped.format = 3;
+    mapped.width = 3;
+    mapped.height = 2;
+    mapped.table = {0xFF0000FF};
+    mapped.indices.assign(6, 0);
+    LosslessBitmap trueColour;
+    trueColour.width = 2;
+    trueColour.height = 5;
+    trueColour.pixels.assign(10, 0x00FF00FF);
+    const RgbImage picture = rgbImage(24, 16, [](int x, int) { return uint32_t(x) * 0x0A0A0A; });
+    const JpegParts parts = jpegEncodeAbbreviated(picture);
+    SwfWriter blocks;
+    blocks.raw(jpegTablesBlock(parts.tables)).raw(defineBitsBlock(1, parts.image));
+    blocks.raw(defineBitsJPEG2Block(2, jpegEncode(picture)));
+    blocks.raw(defineBitsJPEG3Block(3, jpegEncode(picture), std::vector<uint8_t>(24 * 16, 128)));
+    blocks.raw(defineBitsLosslessBlock(SWF_DEFINEBITSLOSSLESS, 4, mapped));
+    blocks.raw(defineBitsLosslessBlock(SWF_DEFINEBITSLOSSLESS2, 5, trueColour));
+    blocks.block(SWF_SHOWFRAME, {}).block(SWF_END, {});
+    write(swfMovie(SwfHeader{}, blocks));
+
+    const ChildResult run = info(path_);
+    EXPECT_EQ(run.describe(), "exit status 0");
+    EXPECT_EQ(run.err, "");
+    const std::string expected = "  bitmap: 5 (ids 1 2 3 4 5)\n"
+                                 "bitmaps: 5\n"
+                                 "  id 1: 24 x 16, JPEG with shared tables\n"
+                                 "  id 2: 24 x 16, JPEG\n"
+                                 "  id 3: 24 x 16, JPEG with alpha\n"
+                                 "  id 4: 3 x 2, lossless colour-mapped\n"
+                                 "  id 5: 2 x 5, lossless true colour with alpha\n";
+    ASSERT_GE(run.out.size(), expected.size()) << run.out;
+    EXPECT_EQ(run.out.substr(run.out.size() - expected.size()), expected) << run.out;
 }
 
 TEST_F(TansySwf, CompressedMovieShowsSignatureInflatedLengthAndBodyOffsets) {
