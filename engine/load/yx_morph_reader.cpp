@@ -108,9 +108,7 @@ int readMorphShapeRecord(yxInputStream *s, yxShape *startShape, yxShape *endShap
     uint32_t flags = yxInputStream_readBits(s, 5);
     if (flags == 0) return 0; // end record
     if (flags & 0x01) {
-        int n = static_cast<int>(yxInputStream_readBits(s, 5));
-        s->penX = yxInputStream_readSBits(s, n);
-        s->penY = yxInputStream_readSBits(s, n);
+        readMoveTo(s);
         yxShape_moveTo(startShape, yx_twipsToUnits(s->penX), yx_twipsToUnits(s->penY));
         yxShape_moveTo(endShape, yx_twipsToUnits(s->penX), yx_twipsToUnits(s->penY));
     }
@@ -173,9 +171,7 @@ int readMorphEndRecord(yxInputStream *s, yxShape *startShape, yxShape *endShape,
     uint32_t flags = yxInputStream_readBits(s, 5);
     if (flags == 0) return 0; // end record
     if (flags & 0x01) {
-        int n = static_cast<int>(yxInputStream_readBits(s, 5));
-        s->penX = yxInputStream_readSBits(s, n);
-        s->penY = yxInputStream_readSBits(s, n);
+        readMoveTo(s);
         if (!beyond) {
             endShape->vertices[k].x = yx_twipsToUnits(s->penX);
             endShape->vertices[k].y = yx_twipsToUnits(s->penY);

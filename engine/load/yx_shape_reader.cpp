@@ -57,6 +57,12 @@ void readEdgeRecord(yxInputStream *s, yxEdgeRecord *edge) {
     s->penY = edge->y;
 }
 
+void readMoveTo(yxInputStream *s) {
+    const int n = static_cast<int>(yxInputStream_readBits(s, 5));
+    s->penX = yxInputStream_readSBits(s, n);
+    s->penY = yxInputStream_readSBits(s, n);
+}
+
 int readShapeRecord(yxInputStream *s, yxShape *shape, int *fillBits, int *lineBits, int code,
                     int *fillBase, std::vector<yxLineStyle> *lineStyles) {
     if (yxInputStream_readBits(s, 1)) {
@@ -66,9 +72,7 @@ int readShapeRecord(yxInputStream *s, yxShape *shape, int *fillBits, int *lineBi
     uint32_t flags = yxInputStream_readBits(s, 5);
     if (flags == 0) return 0; // end record
     if (flags & 0x01) {
-        int n = static_cast<int>(yxInputStream_readBits(s, 5));
-        s->penX = yxInputStream_readSBits(s, n);
-        s->penY = yxInputStream_readSBits(s, n);
+        readMoveTo(s);
         if (s->penX == 0 && s->penY == 0 && (flags & 0x0E) == 0x0E)
             yxShape_newLayer(shape);
         else

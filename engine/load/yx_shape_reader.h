@@ -36,6 +36,8 @@ int readShapeRecord(yxInputStream *stream, yxShape *shape, int *fillBits, int *l
 
 // Reads the edge record whose type bit (1) has just been read, moving the pen.
 void readEdgeRecord(yxInputStream *stream, yxEdgeRecord *edge);
+// The move-to of a style-change record: the pen (twips) becomes its absolute point.
+void readMoveTo(yxInputStream *stream);
 
 // Appends the fills of a fill-style array to the shape (and the end fills to endShape for the
 // morph code 46).
