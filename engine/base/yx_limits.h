@@ -34,6 +34,11 @@ constexpr int64_t MAX_SNAPSHOT_RECORDS = 2000000;
 // names it), so a shape filling with it draws nothing there.
 constexpr int64_t MAX_BITMAP_PIXELS = 16 << 20;
 constexpr int64_t MAX_MOVIE_BITMAP_PIXELS = 64 << 20;
+// Glyph outlines of the fonts and glyphs of the static texts one movie may hold together (1 Mi):
+// a text record of zero-bit glyphs costs two bytes for 255 glyphs, so a small block could
+// otherwise ask for gigabytes. Past it, font glyphs are left empty and text glyphs are dropped
+// (one warning).
+constexpr int64_t MAX_MOVIE_GLYPHS = 1 << 20;
 // Scans one progressive JPEG may have. Each scan passes over every block of the image, so a
 // small hostile block of thousands of empty scans over a large image would take minutes to
 // decode; real files have about ten. Past it the decode fails like any libjpeg error.

@@ -3,6 +3,7 @@
 
 #include "yx_bitmap_reader.h"
 #include "yx_diagnostics.h"
+#include "yx_font_reader.h"
 #include "yx_input_stream.h"
 #include "yx_limits.h"
 #include "yx_morph_reader.h"
@@ -219,6 +220,23 @@ void dispatchTopLevel(yxMovie *movie, yxInputStream *s, int code, int length,
     case BLOCK_DEFINEBITSLOSSLESS:
     case BLOCK_DEFINEBITSLOSSLESS2:
         readDefineBitsLossless(movie, s, length, code);
+        break;
+    case BLOCK_DEFINEFONT:
+        readDefineFont(movie, s, length);
+        break;
+    case BLOCK_DEFINEFONT2:
+        readDefineFont2(movie, s, length);
+        break;
+    case BLOCK_DEFINEFONTINFO:
+    case BLOCK_DEFINEFONTINFO2:
+        readDefineFontInfo(movie, s, length, code);
+        break;
+    case BLOCK_DEFINETEXT:
+    case BLOCK_DEFINETEXT2:
+        readDefineText(movie, s, length, code);
+        break;
+    case BLOCK_DEFINEEDITTEXT:
+        readDefineEditText(movie, s, length);
         break;
     default:
         // Blocks this loop knows but whose readers are not built in are skipped quietly, like

@@ -83,6 +83,9 @@ struct yxInputStream {
     yxJPEGDecoder *jpegTables = nullptr;
     int64_t bitmapPixels = 0;
     bool bitmapLimitReported = false;
+    // Glyph outlines and text glyphs read so far, with whether passing their bound was reported.
+    int64_t glyphs = 0;
+    bool glyphLimitReported = false;
 };
 
 // Construction and lifetime. Each creates the root movie with a dictionary of its own.
