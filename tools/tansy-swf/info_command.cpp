@@ -1,16 +1,18 @@
 // `tansy-swf info FILE`: the movie header as "key: value" lines, one line per block header the
 // parser met (sprite contents indented), then the dictionary by character type, the bitmaps
-// with their size and kind, then the masks (place records with a clip depth) of the root and
-// each sprite, if any.
+// with their size and kind, the fonts, texts and text fields, then the masks (place records with a
+// clip depth) of the root and each sprite, if any.
 #include "loaded_movie.h"
 #include "subcommands.h"
 
 #include "yx_bitmap_character.h"
 #include "yx_block_parser.h"
 #include "yx_character.h"
+#include "yx_font_character.h"
 #include "yx_image.h"
 #include "yx_input_stream.h"
 #include "yx_movie.h"
+#include "yx_text_character.h"
 #include "yx_timeline.h"
 
 #include <cinttypes>
@@ -192,6 +194,48 @@ void printBitmaps(const LoadedMovie &loaded) {
     }
 }
 
+// One line per font (glyph count, name, layout or not), static text (records and glyphs) and
+// text field (variable name and initial text).
+void printWords(const LoadedMovie &loaded) {
+    const yxDictionary *dictionary = yxMovie_getDictionary(yxInputStream_getMovie(loaded.stream));
+    std::vector<std::string> fonts, texts, fields;
+    const int slots = yxDictionary_getSlotCount(dictionary);
+    for (int id = 0; id < slots; ++id) {
+        yxCharacter *character = yxDictionary_get(dictionary, id);
+        if (!character) continue;
+        char line[160];
+        if (character->type == CHARACTER_FONT) {
+            const yxFontCharacter *font = static_cast<const yxFontCharacter *>(character);
+            snprintf(line, sizeof line, "id %d: %d glyph%s, name \"%.64s\", %s", id, font->nGlyphs,
+                     font->nGlyphs == 1 ? "" : "s", font->name ? font->name->c_str() : "",
+                     font->hasLayout ? "layout" : "no layout");
+            fonts.push_back(line);
+        } else if (character->type == CHARACTER_TEXT) {
+            const yxTextCharacter *text = static_cast<const yxTextCharacter *>(character);
+            snprintf(line, sizeof line, "id %d: %zu record%s, %lld glyphs", id,
+                     text->records.size(), text->records.size() == 1 ? "" : "s",
+                     static_cast<long long>(yxText_glyphCount(text)));
+            texts.push_back(line);
+        } else if (character->type == CHARACTER_TEXTFIELD) {
+            const yxTextFieldCharacter *field =
+                static_cast<const yxTextFieldCharacter *>(character);
+            std::string text = field->initialText ? "\"" + field->initialText->substr(0, 64) + "\""
+                                                  : std::string("none");
+            snprintf(line, sizeof line, "id %d: variable \"%.64s\", initial text %s", id,
+                     field->variableName ? field->variableName->c_str() : "", text.c_str());
+            fields.push_back(line);
+        }
+    }
+    const std::pair<const char *, const std::vector<std::string> *> groups[] = {
+        {"fonts", &fonts}, {"texts", &texts}, {"text fields", &fields}};
+    for (const auto &[title, lines] : groups) {
+        if (lines->empty()) continue;
+        printf("%s: %zu\n", title, lines->size());
+        for (const std::string &line : *lines)
+            printf("  %s\n", line.c_str());
+    }
+}
+
 } // namespace
 
 int runInfo(int argc, char **argv) {
@@ -205,6 +249,7 @@ int runInfo(int argc, char **argv) {
     printBlocks(movie);
     printDictionary(movie);
     printBitmaps(movie);
+    printWords(movie);
     printClipDepths(movie);
     fflush(stdout);
     const bool damaged = reportDamage(movie);

@@ -247,3 +247,27 @@ TEST_F(TansySwf, MissingFileAndBadUsageFailWithStatus1) {
 }
 
 } // namespace
+
+TEST_F(TansySwf, InfoListsTheFontsTextsAndTextFields) {
+    SwfWriter font;
+    font.u16(1).u16(4).u16(5).u8(0x10).u8(0x10); // DefineFont: two empty glyphs
+    SwfWriter fontInfo;
+    fontInfo.u16(1).u8(4).str("Sans").u8(0); // name, flags (the zero after it), one code
+    SwfWriter text;
+    text.u16(2).rect(0, 200, 0, 200).matrix(SwfMatrix{}).u8(8).u8(8);
+    text.u8(0x89).u16(1).s16(0).u16(240).u8(2).ub(8, 0).sb(8, 20).ub(8, 1).sb(8, 20).u8(0);
+    SwfWriter field;
+    field.u16(3).rect(0, 2000, 0, 400).u8(0x80).u8(0).str("score").str("Hello");
+    SwfWriter blocks;
+    blocks.block(10, font).block(13, fontInfo).block(11, text).block(37, field);
+    blocks.block(SWF_SHOWFRAME, {}).block(SWF_END, {});
+    write(swfMovie(SwfHeader{}, blocks));
+
+    const ChildResult run = info(path_);
+    EXPECT_EQ(run.describe(), "exit status 0");
+    EXPECT_NE(run.out.find("fonts: 1\n  id 1: 2 glyphs, name \"Sans\", no layout\n"
+                           "texts: 1\n  id 2: 1 record, 2 glyphs\n"
+                           "text fields: 1\n  id 3: variable \"score\", initial text \"Hello\"\n"),
+              std::string::npos)
+        << run.out;
+}
