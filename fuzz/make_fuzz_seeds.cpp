@@ -680,6 +680,52 @@ int writeActionSeeds(const std::string &folder, const std::vector<std::string> &
     return 0;
 }
 
+// Fonts and texts: a DefineFont of a square and an empty glyph named by DefineFontInfo, a
+// DefineFont2 with wide codes and a layout, texts of both kinds whose records continue each
+// other's pen, and text fields with and without their optional parts.
+SwfWriter fontsMovie() {
+    SwfWriter square;
+    square.ub(4, 1).ub(4, 0);
+    SwfStyleChange start;
+    start.moveX = 0;
+    start.fill1 = 1;
+    square.styleChange(start, 1, 0)
+        .straightEdge(400, 0)
+        .straightEdge(0, 400)
+        .straightEdge(-400, 0)
+        .straightEdge(0, -400)
+        .endShape()
+        .align();
+    const uint32_t squareSize = static_cast<uint32_t>(square.size());
+    SwfWriter font;
+    font.u16(1).u16(4).u16(4 + squareSize).raw(square).u8(0x10);
+    SwfWriter info;
+    info.u16(1).u8(4).raw(std::vector<uint8_t>{'S', 'a', 'n', 's'}).u8(0).u8('A').u8(' ');
+    SwfWriter font2;
+    font2.u16(2).u8(0x84).u8(0).u8(1).u8('W').u16(2).u16(6).u16(6 + squareSize);
+    font2.u16(6 + 2 * squareSize).raw(square).raw(square).u16(0x00E9).u16(0x4E2D);
+    font2.s16(800).s16(200).s16(0).s16(420).s16(420).rect(0, 400, 0, 400).rect(0, 400, 0, 400);
+    font2.u16(1).u16(0x00E9).u16(0x4E2D).s16(-20);
+    SwfWriter text;
+    text.u16(3).rect(0, 2000, 0, 600).matrix(SwfMatrix{}).u8(8).u8(16);
+    text.u8(0x8F).u16(1).rgb(0x204060).s16(100).s16(500).u16(400).u8(2);
+    text.ub(8, 0).sb(16, 420).ub(8, 1).sb(16, 200).align();
+    text.u8(0x84).rgb(0xFF0000).u8(1).ub(8, 0).sb(16, 420).align().u8(0);
+    SwfWriter text2;
+    text2.u16(4).rect(0, 2000, 0, 600).matrix(SwfMatrix{}).u8(8).u8(16);
+    text2.u8(0x8D).u16(2).rgba(0x00FF0080).s16(40).u16(400).u8(2);
+    text2.ub(8, 0).sb(16, 420).ub(8, 1).sb(16, 420).align().u8(0);
+    SwfWriter field;
+    field.u16(5).rect(0, 2400, 0, 600).u8(0xA7).u8(0x20).u16(2).u16(300).rgba(0x000000FF);
+    field.u16(20).u8(1).u16(40).u16(40).u16(0).u16(20).str("score").str("0");
+    SwfWriter bare;
+    bare.u16(6).rect(0, 2400, 0, 600).u8(0).u8(0).str("message");
+    SwfWriter blocks;
+    blocks.block(10, font).block(13, info).block(48, font2).block(11, text).block(33, text2);
+    blocks.block(37, field).block(37, bare).block(SWF_SHOWFRAME, {}).block(SWF_END, {});
+    return blocks;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -717,6 +763,7 @@ int main(int argc, char **argv) {
         {"writer_morphs.swf", swfMovie(morphs, morphMovie())},
         {"writer_bitmaps.swf", swfMovie(plain, bitmapsMovie())},
         {"writer_bitmaps_damaged.swf", swfMovie(plain, damagedBitmapsMovie())},
+        {"writer_fonts.swf", swfMovie(plain, fontsMovie())},
     };
     for (const auto &input : seeds) {
         if (!writeFile(folder + "/" + input.name, input.bytes)) {
