@@ -49,13 +49,7 @@ void reportCodesPastFont(int skipped, int fontId, const char *block) {
 
 int readGlyphRecord(yxInputStream *s, yxShape *shape, int fillBits, int lineBits) {
     if (yxInputStream_readBits(s, 1)) {
-        yxEdgeRecord edge;
-        readEdgeRecord(s, &edge);
-        if (edge.curved)
-            yxShape_curveTo(shape, yx_twipsToUnits(edge.controlX), yx_twipsToUnits(edge.controlY),
-                            yx_twipsToUnits(edge.x), yx_twipsToUnits(edge.y));
-        else
-            yxShape_lineTo(shape, yx_twipsToUnits(edge.x), yx_twipsToUnits(edge.y));
+        readEdge(s, shape);
         return 1;
     }
     if (yxInputStream_readBits(s, 1)) {

@@ -16,16 +16,6 @@ int checkedIndex(uint32_t index, int64_t base, int64_t available) {
     return static_cast<int>(index);
 }
 
-void readEdge(yxInputStream *s, yxShape *shape) {
-    yxEdgeRecord edge;
-    readEdgeRecord(s, &edge);
-    if (edge.curved)
-        yxShape_curveTo(shape, yx_twipsToUnits(edge.controlX), yx_twipsToUnits(edge.controlY),
-                        yx_twipsToUnits(edge.x), yx_twipsToUnits(edge.y));
-    else
-        yxShape_lineTo(shape, yx_twipsToUnits(edge.x), yx_twipsToUnits(edge.y));
-}
-
 } // namespace
 
 void readEdgeRecord(yxInputStream *s, yxEdgeRecord *edge) {
@@ -55,6 +45,16 @@ void readEdgeRecord(yxInputStream *s, yxEdgeRecord *edge) {
     edge->y = yx_wrap32(int64_t{edge->controlY} + ady);
     s->penX = edge->x;
     s->penY = edge->y;
+}
+
+void readEdge(yxInputStream *s, yxShape *shape) {
+    yxEdgeRecord edge;
+    readEdgeRecord(s, &edge);
+    if (edge.curved)
+        yxShape_curveTo(shape, yx_twipsToUnits(edge.controlX), yx_twipsToUnits(edge.controlY),
+                        yx_twipsToUnits(edge.x), yx_twipsToUnits(edge.y));
+    else
+        yxShape_lineTo(shape, yx_twipsToUnits(edge.x), yx_twipsToUnits(edge.y));
 }
 
 void readMoveTo(yxInputStream *s) {

@@ -36,6 +36,8 @@ int readShapeRecord(yxInputStream *stream, yxShape *shape, int *fillBits, int *l
 
 // Reads the edge record whose type bit (1) has just been read, moving the pen.
 void readEdgeRecord(yxInputStream *stream, yxEdgeRecord *edge);
+// Reads the edge record whose type bit has just been read and draws it into the shape.
+void readEdge(yxInputStream *stream, yxShape *shape);
 // The move-to of a style-change record: the pen (twips) becomes its absolute point.
 void readMoveTo(yxInputStream *stream);
 
