@@ -67,7 +67,7 @@ yxMovieClip *yxMovieClip_duplicate(yxPlayer *player, yxMovieClip *source, yxMovi
     copy->cxform = source->cxform;
     yxMovieClip_updateTransform(copy);
     yxMovieClip_runFrame(player, copy);
-    yxDisplayList_maskContent(parent->displayList, copy);
+    yxDisplayList_maskContent(copy);
     return copy;
 }
 

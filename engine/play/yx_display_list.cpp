@@ -109,8 +109,7 @@ void yxDisplayList_insert(yxDisplayList *list, yxDrawable *d, int depth, int cli
     }
 }
 
-void yxDisplayList_maskContent(yxDisplayList *list, yxDrawable *d) {
-    (void)list;
+void yxDisplayList_maskContent(yxDrawable *d) {
     if (d->clipDepth != -1) return;
     if (yxDrawable *mask = maskAbove(d)) yxDrawable_setMask(d, mask);
 }

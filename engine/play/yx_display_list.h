@@ -33,7 +33,7 @@ void yxDisplayList_insert(yxDisplayList *list, yxDrawable *drawable, int depth, 
 // For a drawable that got its content after insertion (a new movie clip whose first frame has
 // just run): the mask in force at its depth is given to it again, so that the shapes of that
 // first frame are masked. Content placed later by the clip's own timeline is not.
-void yxDisplayList_maskContent(yxDisplayList *list, yxDrawable *drawable);
+void yxDisplayList_maskContent(yxDrawable *drawable);
 // yxDrawable_setMask (drawable, mask) for every drawable of the list, in order (mask null:
 // unmasks them).
 void yxDisplayList_setMask(yxDisplayList *list, yxDrawable *mask);

@@ -38,7 +38,7 @@ void yxTimeline_applyFrame(yxPlayer *player, yxTimeline *timeline, yxMovieClip *
             auto *child = static_cast<yxMovieClip *>(d);
             yxMovieClip_registerHandlers(player, child, record);
             yxMovieClip_runFrame(player, child);
-            yxDisplayList_maskContent(list, child);
+            yxDisplayList_maskContent(child);
             if (child->movie && yxMovie_getFrameCount(child->movie) == 1)
                 child->clipFlags |= CLIP_STOPPED;
         }
