@@ -15,6 +15,10 @@ constexpr int IMAGE_MAX_HEIGHT = 0xffff;
 // twice the widest render target, are flattened fully; longer ones (off-screen in any frame) get
 // longer edges instead of millions of them.
 constexpr int CURVE_MAX_DEPTH = 12;
+// System-font glyphs converted to shapes and kept for the process. Shapes handed to glyph
+// instances must outlive them, so the cache never drops one; past the bound (far more than the
+// characters a movie's fields show) further codes are drawn as empty glyphs.
+constexpr int MAX_DEVICE_GLYPHS = 8192;
 
 // Load: the file container, the dictionary and the timelines.
 
@@ -50,6 +54,11 @@ constexpr int MAX_JPEG_SCANS = 256;
 // itself would otherwise nest without end).
 constexpr int PLAYER_MAX_CLIPS = 16384;
 constexpr int PLAYER_MAX_CLIP_NESTING = 64;
+// Glyphs one text field lays out. A 240 x 320 screen shows a few thousand characters at most; a
+// script may set a field's variable to a string of megabytes, which would otherwise become a
+// glyph instance per character on every change. Layout stops there (what lies beyond the
+// field's bounds is never laid out either).
+constexpr int MAX_FIELD_GLYPHS = 4096;
 
 // Script: decoding action bytes.
 
