@@ -5,6 +5,7 @@
 #include "yx_character.h"
 #include "yx_diagnostics.h"
 #include "yx_display_list.h"
+#include "yx_edit_text.h"
 #include "yx_limits.h"
 #include "yx_player.h"
 #include "yx_script_host.h"
@@ -52,6 +53,9 @@ yxDrawable *yxMovieClip_place(yxPlayer *player, yxMovieClip *parent, yxCharacter
             player->scripts->nameClipObject(child->object, child->name);
             if (parent->object) player->scripts->addChildObject(parent->object, child->object);
         }
+    } else if (d->type == DRAWABLE_EDITTEXT) {
+        // Scripts reach the field as a variable of the parent's object.
+        yxEditText_bind(player, d, parent);
     }
     return d;
 }

@@ -21,3 +21,9 @@ yxDrawable *yxShapeDrawable_instantiate(yxPlayer *player, yxCharacter *character
 // The morph character's instantiate operation: a morph drawable of the character's two shapes,
 // at ratio 0; null for a character that is not a morph shape.
 yxDrawable *yxMorphDrawable_instantiate(yxPlayer *player, yxCharacter *character);
+
+// The static text's instantiate operation: a text drawable of the records' glyphs.
+yxDrawable *yxTextDrawable_instantiate(yxPlayer *player, yxCharacter *character);
+// The text field's instantiate operation: an edit text showing the initial text. Placing it in a
+// clip (yxMovieClip_place) binds it to the clip's object.
+yxDrawable *yxEditText_instantiate(yxPlayer *player, yxCharacter *character);

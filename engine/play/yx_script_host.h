@@ -9,6 +9,7 @@
 #include <string>
 
 struct yxActionObject;
+struct yxDrawable;
 struct yxMovieClip;
 struct yxPlayer;
 
@@ -40,4 +41,10 @@ struct yxScriptHost {
     void (*runInitActions)(yxPlayer *player, const yxActionRef &block);
     // Queues the object's member function of that name when it is a script function: 1, else 0.
     int (*queueMemberFunction)(yxPlayer *player, yxActionObject *object, const char *name);
+    // A text field placed in a clip becomes the variable of that name of the clip's object (or,
+    // for a name that is a path such as "_root.score", of the clip the path leads to). Returns
+    // the object that holds the variable, with one reference for the field, or null. The field
+    // stops being a variable there when it is destroyed (only the entry holding it goes).
+    yxActionObject *(*bindTextField)(yxActionObject *object, yxDrawable *field, const char *name);
+    void (*unbindTextField)(yxActionObject *object, yxDrawable *field);
 };

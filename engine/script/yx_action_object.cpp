@@ -2,6 +2,8 @@
 // the class operations found along the prototype chain, and the generic member read and write.
 #include "yx_action_object.h"
 
+#include "yx_movieclip_object.h"
+
 #include "yx_action_state.h"
 #include "yx_array_object.h"
 #include "yx_diagnostics.h"
@@ -228,8 +230,12 @@ yxActionValue yxActionObject_genericGet(yxActionContext *context, yxActionObject
     if (context && context->state && isName(name, "_global"))
         return yxActionValue_object(context->state->globalObject);
     if (const yxProperty *p = yxPropertyTable_lookup(&object->properties, name);
-        p && p->value.type != VALUE_UNDEFINED)
+        p && p->value.type != VALUE_UNDEFINED) {
+        // A text field is read as its text wherever it is found (a clip's object serving as a
+        // prototype, say): the field itself never leaves its table, so no value outlives it.
+        if (p->value.type == VALUE_TEXTFIELD) return yxMovieClipObject_textFieldValue(p->value);
         return p->value;
+    }
     if (object->proto) return yxActionObject_getMember(context, object->proto, name);
     return yxActionValue_undefined();
 }
@@ -263,8 +269,14 @@ void yxActionObject_copyProperties(yxActionObject *to, const yxActionObject *fro
         std::vector<const yxProperty *> entries;
         for (const yxProperty *p = from->properties.buckets[b]; p; p = p->next)
             entries.push_back(p);
-        for (auto it = entries.rbegin(); it != entries.rend(); ++it)
-            yxPropertyTable_add(&to->properties, (*it)->name.c_str(), (*it)->value, (*it)->flags);
+        for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+            const yxProperty *p = *it;
+            // A copied text field is copied as its text (the field stays bound where it is).
+            const yxActionValue value = p->value.type == VALUE_TEXTFIELD
+                                            ? yxMovieClipObject_textFieldValue(p->value)
+                                            : p->value;
+            yxPropertyTable_add(&to->properties, p->name.c_str(), value, p->flags);
+        }
     }
     yxArray_copyElementsAsProperties(to, from);
 }

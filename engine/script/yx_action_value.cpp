@@ -5,6 +5,7 @@
 #include "yx_action_object.h"
 #include "yx_action_state.h"
 #include "yx_diagnostics.h"
+#include "yx_edit_text.h"
 #include "yx_interpreter.h"
 #include "yx_limits.h"
 #include "yx_string_object.h"
@@ -386,9 +387,11 @@ std::string yxActionValue_toString(yxActionContext *context, const yxActionValue
         return v.boolean ? "true" : "false";
     case VALUE_STRING:
         return v.string;
-    case VALUE_TEXTFIELD:
-        // Text fields come with the text definitions; until then a field has no text.
-        return "textfield: ''";
+    case VALUE_TEXTFIELD: {
+        const std::string *text = yxEditText_getText(v.textField);
+        if (!text || text->empty()) return "";
+        return "textfield: '" + *text + "'";
+    }
     case VALUE_OBJECT:
     case VALUE_FUNCTION:
         return objectText(context, v);

@@ -69,6 +69,18 @@ int queueMemberFunction(yxPlayer *player, yxActionObject *object, const char *na
     return yx_queueMemberFunction(player, object, name);
 }
 
+yxActionObject *bindTextField(yxActionObject *object, yxDrawable *field, const char *name) {
+    yxActiveScript active(yx_stateOf(object));
+    yxActionObject *holder = yxMovieClipObject_bindTextField(object, field, name);
+    yxActionObject_retain(holder);
+    return holder;
+}
+
+void unbindTextField(yxActionObject *object, yxDrawable *field) {
+    yxActiveScript active(yx_stateOf(object));
+    yxMovieClipObject_unbindTextField(object, field);
+}
+
 const yxScriptHost actionScriptHost = {
     .createState = yx_initActionGlobals,
     .destroyState = yx_destroyActionGlobals,
@@ -84,6 +96,8 @@ const yxScriptHost actionScriptHost = {
     .runActionBlock = runActionBlock,
     .runInitActions = runInitActions,
     .queueMemberFunction = queueMemberFunction,
+    .bindTextField = bindTextField,
+    .unbindTextField = unbindTextField,
 };
 
 } // namespace

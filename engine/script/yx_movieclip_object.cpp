@@ -7,6 +7,7 @@
 #include "yx_action_runtime.h"
 #include "yx_action_state.h"
 #include "yx_diagnostics.h"
+#include "yx_edit_text.h"
 #include "yx_interpreter.h"
 #include "yx_movie.h"
 #include "yx_movie_clip.h"
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -72,10 +74,10 @@ const NamedProperty *namedProperty(const char *name) {
 yxActionValue clipGetMember(yxActionContext *context, yxActionObject *object, const char *name) {
     yxMovieClipObject *mc = clipObject(object);
     if (!mc || !name) return yxActionObject_genericGet(context, object, name);
-    // Own entries first: named children, variables, and text fields bound to variables (whose
-    // text reads as the empty string until text fields have their text).
+    // Own entries first: named children, variables, and text fields bound to variables (which
+    // read as a copy of their text).
     if (const yxProperty *p = yxPropertyTable_lookup(&object->properties, name)) {
-        if (p->value.type == VALUE_TEXTFIELD) return yxActionValue_string("");
+        if (p->value.type == VALUE_TEXTFIELD) return yxMovieClipObject_textFieldValue(p->value);
         if (p->value.type != VALUE_UNDEFINED) return p->value;
     }
     if (std::strcmp(name, "..") == 0) return objectOfClip(mc->clip ? mc->clip->parent : nullptr);
@@ -103,7 +105,10 @@ void clipSetMember(yxActionContext *context, yxActionObject *object, const char 
     }
     if (const yxProperty *p = yxPropertyTable_lookup(&object->properties, name);
         p && p->value.type == VALUE_TEXTFIELD) {
-        // The field's text would become the value; text fields take text when they exist.
+        // The field shows the value as text from the next update on.
+        yxDrawable *field = p->value.textField;
+        yxActionValue text = value;
+        yxEditText_setText(field, yxActionValue_takeString(context, text));
         return;
     }
     if (name[0] != '_' || !mc->clip || !mc->clip->character) {
@@ -282,6 +287,87 @@ void yxMovieClipObject_removeChild(yxActionObject *parent, yxActionObject *child
     const yxProperty *p = yxPropertyTable_lookup(&parent->properties, c->name.c_str());
     if (p && p->value.isObjectLike() && p->value.object == child)
         yxPropertyTable_remove(&parent->properties, c->name.c_str());
+}
+
+namespace {
+
+// The clip object one step of a path leads to from current, or null.
+yxActionObject *pathStep(yxActionObject *current, std::string_view step) {
+    const yxMovieClipObject *mc = clipObject(current);
+    if (!mc) return nullptr;
+    if (step.empty() || step == ".") return current;
+    const std::string name(step);
+    if (name == ".." || strcasecmp(name.c_str(), "_parent") == 0)
+        return mc->clip && mc->clip->parent ? mc->clip->parent->object : nullptr;
+    if (strcasecmp(name.c_str(), "_root") == 0 || strcasecmp(name.c_str(), "_level0") == 0)
+        return mc->root;
+    const yxProperty *p = yxPropertyTable_lookup(&current->properties, name.c_str());
+    return p && p->value.type == VALUE_OBJECT && clipObject(p->value.object) ? p->value.object
+                                                                             : nullptr;
+}
+
+// Splits a field's variable name into the clip object its path leads to and the member name.
+// A plain name is a member of object itself; so is a name whose path leads nowhere.
+yxActionObject *pathHolder(yxActionObject *object, const std::string &name, std::string &member) {
+    member = name;
+    const size_t end = name.find_last_of(".:");
+    if (end == std::string::npos && name.find('/') == std::string::npos) return object;
+    const std::string_view path =
+        std::string_view(name).substr(0, end == std::string::npos ? 0 : end);
+    yxActionObject *current = object;
+    size_t i = 0;
+    if (!path.empty() && path[0] == '/') {
+        current = clipObject(object) ? clipObject(object)->root : nullptr;
+        i = 1;
+    }
+    // Slash paths step at '/' (so ".." is the parent), dotted ones at '.'.
+    const char delimiter = path.find('/') != std::string_view::npos ? '/' : '.';
+    while (current && i <= path.size()) {
+        size_t j = path.find(delimiter, i);
+        if (j == std::string_view::npos) j = path.size();
+        current = pathStep(current, path.substr(i, j - i));
+        i = j + 1;
+    }
+    if (!current || end == std::string::npos || end + 1 >= name.size()) return object;
+    member = name.substr(end + 1);
+    return current;
+}
+
+} // namespace
+
+yxActionObject *yxMovieClipObject_bindTextField(yxActionObject *object, yxDrawable *field,
+                                                const char *name) {
+    if (!object || !field || !name || !*name) return nullptr;
+    std::string member;
+    yxActionObject *holder = pathHolder(object, name, member);
+    yxProperty *p = yxPropertyTable_lookup(&holder->properties, member.c_str());
+    if (p && p->value.type != VALUE_TEXTFIELD && p->value.type != VALUE_UNDEFINED &&
+        !p->value.isObjectLike() && !(p->flags & PROP_READONLY)) {
+        // The variable exists already: the field shows its value and takes its place. (A named
+        // child or an object held there stays, and the field's entry goes in front of it.)
+        yxEditText_setText(field, yxActionValue_toString(nullptr, p->value));
+        p->value = yxActionValue_textField(field);
+        return holder;
+    }
+    yxPropertyTable_add(&holder->properties, member.c_str(), yxActionValue_textField(field), 0);
+    return holder;
+}
+
+void yxMovieClipObject_unbindTextField(yxActionObject *object, yxDrawable *field) {
+    if (!object || !field) return;
+    // Only the entry that holds this field goes: a script may have replaced it, or another field
+    // may have been bound under the same name since.
+    const yxProperty *held = nullptr;
+    yxPropertyTable_forEach(&object->properties, [&](const yxProperty *p) {
+        if (!held && p->value.type == VALUE_TEXTFIELD && p->value.textField == field) held = p;
+    });
+    yxPropertyTable_removeEntry(&object->properties, held);
+}
+
+yxActionValue yxMovieClipObject_textFieldValue(const yxActionValue &field) {
+    const std::string *text =
+        field.type == VALUE_TEXTFIELD ? yxEditText_getText(field.textField) : nullptr;
+    return yxActionValue_string(text ? *text : std::string());
 }
 
 yxActionValue yxMovieClipObject_getProperty(yxPlayer *player, yxActionObject *object, int index) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+struct yxDrawable;
 struct yxMovieClip;
 struct yxPlayer;
 
@@ -61,6 +62,18 @@ void yxMovieClipObject_setName(yxActionObject *object, const std::string &name);
 void yxMovieClipObject_addChild(yxActionObject *parent, yxActionObject *child);
 // Takes out the parent's member for the child (only an entry that holds this child).
 void yxMovieClipObject_removeChild(yxActionObject *parent, yxActionObject *child);
+// The text field (an edit text) becomes the variable of that name: an entry holding it as a
+// VALUE_TEXTFIELD value, in the object, or for a path ("_root.score", "_parent.hud.lives",
+// "/:score", "../hud:lives") in the object of the clip the path leads to from this one (a path
+// that leads nowhere binds the whole name here). A variable that holds a plain value already
+// gives the field its value as text and is taken over by the field. Returns the object that
+// holds the variable (no new reference), or null when nothing was bound. Unbinding takes out
+// the entry that holds this field, whatever its name, if there is one.
+yxActionObject *yxMovieClipObject_bindTextField(yxActionObject *object, yxDrawable *field,
+                                                const char *name);
+void yxMovieClipObject_unbindTextField(yxActionObject *object, yxDrawable *field);
+// A text field's current text as a string value (the empty string for none).
+yxActionValue yxMovieClipObject_textFieldValue(const yxActionValue &field);
 // The underscore properties by their SWF index (PROPERTY_X ...): pixels, percentages and
 // degrees for scripts. An object without a clip reads undefined and ignores writes.
 yxActionValue yxMovieClipObject_getProperty(yxPlayer *player, yxActionObject *object, int index);

@@ -91,6 +91,18 @@ void yxPropertyTable_remove(yxPropertyTable *table, const char *name) {
     delete p;
 }
 
+void yxPropertyTable_removeEntry(yxPropertyTable *table, const yxProperty *entry) {
+    if (!table || !entry) return;
+    for (yxProperty **link = &table->buckets[bucketOf(entry->hash)]; *link; link = &(*link)->next) {
+        if (*link != entry) continue;
+        yxProperty *p = *link;
+        *link = p->next;
+        table->nEntries--;
+        delete p;
+        return;
+    }
+}
+
 void yxPropertyTable_clear(yxPropertyTable *table) {
     for (yxProperty *&head : table->buckets) {
         while (yxProperty *p = head) {

@@ -50,6 +50,8 @@ yxProperty *yxPropertyTable_add(yxPropertyTable *table, const char *name,
 void yxPropertyTable_set(yxPropertyTable *table, const char *name, const yxActionValue &value);
 // Unlinks and frees the first match unless it is permanent.
 void yxPropertyTable_remove(yxPropertyTable *table, const char *name);
+// Unlinks and frees that entry of the table (permanent or not); nothing when it is not there.
+void yxPropertyTable_removeEntry(yxPropertyTable *table, const yxProperty *entry);
 // Unlinks and frees every entry, permanent ones included (the table's object is going away).
 void yxPropertyTable_clear(yxPropertyTable *table);
 // The enumerable names in enumeration order.

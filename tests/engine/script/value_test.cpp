@@ -4,9 +4,11 @@
 
 #include "yx_action_object.h"
 #include "yx_action_state.h"
+#include "yx_edit_text.h"
 #include "yx_interpreter.h"
 #include "yx_limits.h"
 #include "yx_string_object.h"
+#include "yx_text_character.h"
 
 #include <gtest/gtest.h>
 
@@ -256,7 +258,7 @@ TEST(ValueToString, EachKindWithoutAContext) {
         {yxActionValue_boolean(1), "true"},
         {yxActionValue_boolean(0), "false"},
         {str("text"), "text"},
-        {yxActionValue_textField(nullptr), "textfield: ''"},
+        {yxActionValue_textField(nullptr), ""},
         {std::move(unknown), "[type unknown]"},
     };
     for (const TextCase &c : cases)
@@ -265,6 +267,21 @@ TEST(ValueToString, EachKindWithoutAContext) {
     yxFunctionObject *f = yxActionObject_newNativeFunction(nullptr, nullptr, 0);
     EXPECT_EQ(yxActionValue_toString(nullptr, yxActionValue_adoptObject(o)), "[type Object]");
     EXPECT_EQ(yxActionValue_toString(nullptr, yxActionValue_adoptObject(f)), "[type Function]");
+}
+
+TEST(ValueToString, ATextFieldShowsItsCurrentText) {
+    yxTextFieldCharacter *definition = yxTextField_new();
+    definition->initialText = "hi";
+    yxDrawable *field = yxEditText_new(nullptr, definition);
+    const yxActionValue v = yxActionValue_textField(field);
+    EXPECT_EQ(yxActionValue_toString(nullptr, v), "textfield: 'hi'");
+    EXPECT_EQ(yxActionValue_toNumber(v), 0.0);
+    EXPECT_EQ(yxActionValue_toInteger(v), 0);
+    EXPECT_EQ(yxActionValue_toBoolean(v), 0);
+    yxEditText_setText(field, "");
+    EXPECT_EQ(yxActionValue_toString(nullptr, v), "");
+    yxDrawable_destroy(field);
+    definition->destroy(definition);
 }
 
 TEST(ValueToString, TakeStringConsumesTheValue) {
