@@ -12,10 +12,13 @@
 // the writer-made scripts (action_seeds.h), and the action blocks of every .swf file found in
 // the MOVIES files and folders (searched recursively), each distinct block once.
 #include "action_seeds.h"
+#include "action_writer.h"
 #include "bitmap_writer.h"
 #include "movie_actions.h"
 #include "swf_morph_writer.h"
+#include "swf_text_writer.h"
 #include "swf_writer.h"
+#include "yx_action.h"
 
 #include <zlib.h>
 
@@ -726,6 +729,64 @@ SwfWriter fontsMovie() {
     return blocks;
 }
 
+// Text fields that come and go while scripts use their variables: a field on the root and one
+// in an exported sprite ("F") placed as s and attached as a, a script keeping a's object and
+// setting the variables; the next frame removes s and the root's field and attaches a again at
+// the same depth (the first a goes); the last reads the variables through the kept object and
+// starts over.
+SwfWriter fieldsMovie() {
+    using namespace actions;
+    SwfFont2 font;
+    font.glyphs = {swfSquareGlyph(1000), swfSquareGlyph(500, 250)};
+    font.codes = {'A', 'B'};
+    font.advances = {1100, 600};
+    SwfEditText field;
+    field.id = 2;
+    field.font = 1;
+    field.colour = 0xFF0000FF;
+    field.variable = "v";
+    field.text = "AB";
+    SwfEditText pathField = field;
+    pathField.id = 3;
+    pathField.variable = "_root.score";
+    pathField.extraFlags = 0x0020; // multiline
+    SwfWriter inner;
+    inner.block(SWF_PLACEOBJECT2, placeObject2(1, 2, nullptr))
+        .block(SWF_PLACEOBJECT2, placeObject2(2, 3, nullptr))
+        .block(SWF_SHOWFRAME, {})
+        .block(SWF_END, {});
+    SwfWriter sprite;
+    sprite.u16(4).u16(1).raw(inner);
+    const auto attach = [](const char *name, int depth) {
+        return seq({num(depth), str(name), str("F"), num(3), str("this"), op(ACTION_GETVARIABLE),
+                    str("attachMovie"), op(ACTION_CALLMETHOD), op(ACTION_POP)});
+    };
+    ActionWriter first = seq({attach("a", 5), str("keep"), str("a"), op(ACTION_GETVARIABLE),
+                              op(ACTION_SETVARIABLE), str("v"), str("BA"), op(ACTION_SETVARIABLE),
+                              str("score"), num(7), op(ACTION_SETVARIABLE)});
+    ActionWriter second = seq({str("a"), op(ACTION_GETVARIABLE), str("v"), str("AAB"),
+                               op(ACTION_SETMEMBER), attach("a", 5)});
+    ActionWriter third =
+        seq({str("keep"), op(ACTION_GETVARIABLE), str("v"), op(ACTION_GETMEMBER), op(ACTION_TRACE),
+             str("score"), op(ACTION_GETVARIABLE), op(ACTION_TRACE)});
+    third.gotoFrame(0).op(ACTION_PLAY);
+    SwfWriter blocks;
+    blocks.block(SWF_DEFINEFONT2, swfFont2Body(font));
+    blocks.block(SWF_DEFINEEDITTEXT, swfEditTextBody(field));
+    blocks.block(SWF_DEFINEEDITTEXT, swfEditTextBody(pathField));
+    blocks.block(SWF_DEFINESPRITE, sprite);
+    blocks.block(SWF_EXPORTASSETS, SwfWriter().u16(1).u16(4).str("F"));
+    blocks.block(SWF_PLACEOBJECT2, placeObject2(1, 2, nullptr));
+    blocks.block(SWF_PLACEOBJECT2, placeObject2(2, 4, "s"));
+    blocks.block(SWF_DOACTION, SwfWriter().raw(first.end().bytes())).block(SWF_SHOWFRAME, {});
+    blocks.block(28 /* RemoveObject2 */, SwfWriter().u16(1));
+    blocks.block(28 /* RemoveObject2 */, SwfWriter().u16(2));
+    blocks.block(SWF_DOACTION, SwfWriter().raw(second.end().bytes())).block(SWF_SHOWFRAME, {});
+    blocks.block(SWF_DOACTION, SwfWriter().raw(third.end().bytes())).block(SWF_SHOWFRAME, {});
+    blocks.block(SWF_END, {});
+    return blocks;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -764,6 +825,7 @@ int main(int argc, char **argv) {
         {"writer_bitmaps.swf", swfMovie(plain, bitmapsMovie())},
         {"writer_bitmaps_damaged.swf", swfMovie(plain, damagedBitmapsMovie())},
         {"writer_fonts.swf", swfMovie(plain, fontsMovie())},
+        {"writer_fields.swf", swfMovie(plain, fieldsMovie())},
     };
     for (const auto &input : seeds) {
         if (!writeFile(folder + "/" + input.name, input.bytes)) {

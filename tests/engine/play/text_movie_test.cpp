@@ -312,3 +312,53 @@ TEST(TextFieldLayout, AMegabyteOfTextIsLaidOutOnlyWithinTheField) {
 }
 
 } // namespace
+
+namespace {
+
+// target.attachMovie(id, name, depth), its result dropped.
+ActionWriter attach(const std::string &target, const std::string &id, const std::string &name,
+                    int depth) {
+    return seq({num(depth), str(name), str(id), num(3), str(target), op(ACTION_GETVARIABLE),
+                str("attachMovie"), op(ACTION_CALLMETHOD), op(ACTION_POP)});
+}
+
+ActionWriter traceMember(const std::string &object, const std::string &member) {
+    return seq(
+        {str(object), op(ACTION_GETVARIABLE), str(member), op(ACTION_GETMEMBER), op(ACTION_TRACE)});
+}
+
+// A clip attached with a field inside, then replaced by another attached at its depth: the
+// object kept from the first reads undefined, the second's field answers. The clips go into h,
+// a one-frame sprite, whose frame is not applied again to take them out.
+TEST(TextFieldBinding, AClipReplacedByAttachMovieTakesItsFieldsVariableAlong) {
+    SwfWriter blocks = fontAndField(squareField("v", "AA"));
+    SwfWriter inner;
+    inner.raw(place(2, 1)).raw(showFrame());
+    blocks.raw(sprite(3, 1, inner));
+    blocks.raw(sprite(4, 1, SwfWriter().raw(showFrame())));
+    blocks.block(SWF_EXPORTASSETS, SwfWriter().u16(1).u16(3).str("F"));
+    blocks.raw(placeNamed(4, 1, "h"));
+    blocks
+        .raw(doAction(seq({attach("h", "F", "a", 5), str("keep"), str("h"), op(ACTION_GETVARIABLE),
+                           str("a"), op(ACTION_GETMEMBER), op(ACTION_SETVARIABLE)})
+                          .end()
+                          .bytes()))
+        .raw(showFrame());
+    // The attached clip has run its first frame: its field answers. Then it is replaced.
+    blocks.raw(doAction(seq({traceMember("keep", "v"), attach("h", "F", "a", 5)}).end().bytes()))
+        .raw(showFrame());
+    blocks
+        .raw(doAction(seq({traceMember("keep", "v"), str("h"), op(ACTION_GETVARIABLE), str("a"),
+                           op(ACTION_GETMEMBER), str("v"), op(ACTION_GETMEMBER), op(ACTION_TRACE)})
+                          .end()
+                          .bytes()))
+        .raw(showFrame());
+    TestPlayer p(movie(STAGE_W, STAGE_H, 3, blocks), STAGE_W, STAGE_H);
+    ASSERT_TRUE(p.prepared());
+    Traces traces(p.player());
+    for (int i = 0; i < 3; i++)
+        p.cycle();
+    EXPECT_EQ(traces.lines, (std::vector<std::string>{"AA", "undefined", "AA"}));
+}
+
+} // namespace
