@@ -2,6 +2,7 @@
 // tables, empty glyphs, code tables, text records continuing each other's pen, colours of both
 // text blocks, text fields with and without their optional parts, and damaged tables.
 #include "load_test_support.h"
+#include "swf_text_writer.h"
 
 #include "yx_font_character.h"
 #include "yx_movie.h"
@@ -13,88 +14,7 @@
 
 namespace {
 
-enum {
-    SWF_DEFINEFONT = 10,
-    SWF_DEFINETEXT = 11,
-    SWF_DEFINEFONTINFO = 13,
-    SWF_DEFINETEXT2 = 33,
-    SWF_DEFINEEDITTEXT = 37,
-    SWF_DEFINEFONT2 = 48,
-    SWF_DEFINEFONTINFO2 = 62,
-};
-
 int32_t u(int32_t twips) { return twips * 1024 / 20; }
-
-// A glyph outline: a square of side `side` twips from the origin, filled with fill 1, with
-// fill bits 1 and line bits 0.
-SwfWriter squareGlyph(int32_t side) {
-    SwfWriter g;
-    g.ub(4, 1).ub(4, 0);
-    SwfStyleChange change;
-    change.moveX = 0;
-    change.fill1 = 1;
-    g.styleChange(change, 1, 0)
-        .straightEdge(side, 0)
-        .straightEdge(0, side)
-        .straightEdge(-side, 0)
-        .straightEdge(0, -side)
-        .endShape();
-    g.align();
-    return g;
-}
-
-// DefineFont body: id, then an offset table and the glyphs (an empty glyph is its bits byte).
-SwfWriter defineFont(int id, const std::vector<SwfWriter> &glyphs) {
-    SwfWriter body;
-    body.u16(static_cast<uint32_t>(id));
-    uint32_t offset = static_cast<uint32_t>(glyphs.size() * 2);
-    for (const SwfWriter &g : glyphs) {
-        body.u16(offset);
-        offset += static_cast<uint32_t>(g.size());
-    }
-    for (const SwfWriter &g : glyphs)
-        body.raw(g);
-    return body;
-}
-
-SwfWriter emptyGlyph() {
-    SwfWriter g;
-    g.u8(0x10);
-    return g;
-}
-
-// DefineFont2 body with 16-bit offsets, the given codes, and advances when hasLayout.
-SwfWriter defineFont2(int id, const std::vector<SwfWriter> &glyphs,
-                      const std::vector<uint32_t> &codes, bool wideCodes,
-                      const std::vector<int> &advances = {}) {
-    SwfWriter body;
-    const bool layout = !advances.empty();
-    body.u16(static_cast<uint32_t>(id))
-        .u8((layout ? 0x80u : 0u) | (wideCodes ? 0x04u : 0u))
-        .u8(0)
-        .u8(4)
-        .raw(std::vector<uint8_t>{'T', 'e', 's', 't'})
-        .u16(static_cast<uint32_t>(glyphs.size()));
-    uint32_t offset = static_cast<uint32_t>((glyphs.size() + 1) * 2);
-    for (const SwfWriter &g : glyphs) {
-        body.u16(offset);
-        offset += static_cast<uint32_t>(g.size());
-    }
-    body.u16(offset);
-    for (const SwfWriter &g : glyphs)
-        body.raw(g);
-    for (uint32_t c : codes)
-        wideCodes ? body.u16(c) : body.u8(c);
-    if (layout) {
-        body.s16(800).s16(200).s16(40);
-        for (int a : advances)
-            body.s16(a);
-        for (size_t i = 0; i < glyphs.size(); ++i)
-            body.rect(0, 0, 0, 0);
-        body.u16(0);
-    }
-    return body;
-}
 
 yxFontCharacter *fontAt(yxMovie *movie, int id) {
     return yxFont_cast(yxMovie_getCharacter(movie, id));
@@ -110,36 +30,6 @@ yxTextFieldCharacter *fieldAt(yxMovie *movie, int id) {
     return c && c->type == CHARACTER_TEXTFIELD ? static_cast<yxTextFieldCharacter *>(c) : nullptr;
 }
 
-// One text record as written: flags from what is set, then glyphs of (index, advance twips).
-struct Rec {
-    std::optional<int> font;
-    std::optional<uint32_t> colour;
-    std::optional<int> x, y;
-    int height = 240;
-    std::vector<std::pair<int, int>> glyphs;
-};
-
-// DefineText (code 11) or DefineText2 (33) with 8 glyph bits and 16 advance bits.
-SwfWriter defineText(int id, int code, const std::vector<Rec> &records) {
-    SwfWriter body;
-    body.u16(static_cast<uint32_t>(id)).rect(0, 2000, 0, 400).matrix(SwfMatrix{}).u8(8).u8(16);
-    for (const Rec &r : records) {
-        body.u8(0x80u | (r.font ? 0x08u : 0u) | (r.colour ? 0x04u : 0u) | (r.y ? 0x02u : 0u) |
-                (r.x ? 0x01u : 0u));
-        if (r.font) body.u16(static_cast<uint32_t>(*r.font));
-        if (r.colour) code == 33 ? body.rgba(*r.colour) : body.rgb(*r.colour >> 8);
-        if (r.x) body.s16(*r.x);
-        if (r.y) body.s16(*r.y);
-        if (r.font) body.u16(static_cast<uint32_t>(r.height));
-        body.u8(static_cast<uint32_t>(r.glyphs.size()));
-        for (auto [index, advance] : r.glyphs)
-            body.ub(8, static_cast<uint32_t>(index)).sb(16, advance);
-        body.align();
-    }
-    body.u8(0);
-    return body;
-}
-
 bool warned(const MessageCapture &m, const std::string &part) {
     return std::any_of(m.warnings.begin(), m.warnings.end(),
                        [&](const std::string &w) { return w.find(part) != std::string::npos; });
@@ -149,8 +39,8 @@ bool warned(const MessageCapture &m, const std::string &part) {
 
 TEST(FontReader, OffsetTableOfEightGivesFourGlyphsAndAnEmptyGlyphIsNull) {
     SwfWriter blocks;
-    blocks.block(SWF_DEFINEFONT,
-                 defineFont(1, {squareGlyph(100), emptyGlyph(), squareGlyph(40), emptyGlyph()}));
+    blocks.block(SWF_DEFINEFONT, swfFontBody(1, {swfSquareGlyph(100), swfEmptyGlyph(),
+                                                 swfSquareGlyph(40), swfEmptyGlyph()}));
     ParsedMovie p(movieWith(blocks));
     EXPECT_TRUE(p.messages.warnings.empty());
     yxFontCharacter *font = fontAt(p.movie(), 1);
@@ -174,7 +64,7 @@ TEST(FontReader, FontInfoNamesTheFontAndMapsItsCodes) {
     SwfWriter info;
     info.u16(1).u8(5).raw(std::vector<uint8_t>{'A', 'r', 'i', 'a', 'l'}).u8(0).u8('a').u8('b');
     SwfWriter blocks;
-    blocks.block(SWF_DEFINEFONT, defineFont(1, {squareGlyph(100), squareGlyph(50)}))
+    blocks.block(SWF_DEFINEFONT, swfFontBody(1, {swfSquareGlyph(100), swfSquareGlyph(50)}))
         .block(SWF_DEFINEFONTINFO, info);
     ParsedMovie p(movieWith(blocks));
     yxFontCharacter *font = fontAt(p.movie(), 1);
@@ -191,7 +81,7 @@ TEST(FontReader, FontInfoForANonFontAndFontInfo2ChangeNothing) {
     SwfWriter info2;
     info2.u16(1).u8(1).u8('X').u8(0x01).u8(0).u16('a');
     SwfWriter blocks;
-    blocks.block(SWF_DEFINEFONT, defineFont(1, {squareGlyph(100)}))
+    blocks.block(SWF_DEFINEFONT, swfFontBody(1, {swfSquareGlyph(100)}))
         .block(SWF_DEFINEFONTINFO, info)
         .block(SWF_DEFINEFONTINFO2, info2);
     ParsedMovie p(movieWith(blocks));
@@ -204,8 +94,11 @@ TEST(FontReader, FontInfoForANonFontAndFontInfo2ChangeNothing) {
 
 TEST(FontReader, Font2WideCodesMapLatinAndRefuseCodesFrom256) {
     SwfWriter blocks;
-    blocks.block(SWF_DEFINEFONT2, defineFont2(2, {squareGlyph(100), squareGlyph(60)},
-                                              {0x00E9, 0x4E2D}, true, {300, 400}));
+    blocks.block(SWF_DEFINEFONT2, swfFont2Body({.id = 2,
+                                                .glyphs = {swfSquareGlyph(100), swfSquareGlyph(60)},
+                                                .codes = {0x00E9, 0x4E2D},
+                                                .wideCodes = true,
+                                                .advances = {300, 400}}));
     ParsedMovie p(movieWith(blocks));
     yxFontCharacter *font = fontAt(p.movie(), 2);
     ASSERT_NE(font, nullptr);
@@ -229,12 +122,13 @@ TEST(FontReader, Font2WideCodesMapLatinAndRefuseCodesFrom256) {
 
 TEST(TextReader, RecordsContinueEachOthersPen) {
     SwfWriter blocks;
-    blocks.block(SWF_DEFINEFONT, defineFont(1, {squareGlyph(100), squareGlyph(50)}))
-        .block(SWF_DEFINETEXT, defineText(5, SWF_DEFINETEXT,
-                                          {Rec{1, 0x112233FF, 100, 300, 240, {{0, 120}, {1, 80}}},
-                                           Rec{{}, {}, {}, {}, 240, {{1, 60}}},
-                                           Rec{{}, {}, 1000, {}, 240, {{0, 20}}},
-                                           Rec{{}, 0x445566FF, {}, {}, 240, {{0, 10}}}}));
+    blocks.block(SWF_DEFINEFONT, swfFontBody(1, {swfSquareGlyph(100), swfSquareGlyph(50)}))
+        .block(SWF_DEFINETEXT,
+               swfTextBody(5, SWF_DEFINETEXT,
+                           {SwfTextRecord{1, 0x112233FF, 100, 300, 240, {{0, 120}, {1, 80}}},
+                            SwfTextRecord{{}, {}, {}, {}, 240, {{1, 60}}},
+                            SwfTextRecord{{}, {}, 1000, {}, 240, {{0, 20}}},
+                            SwfTextRecord{{}, 0x445566FF, {}, {}, 240, {{0, 10}}}}));
     ParsedMovie p(movieWith(blocks));
     EXPECT_TRUE(p.messages.warnings.empty());
     yxTextCharacter *text = textAt(p.movie(), 5);
@@ -271,8 +165,9 @@ class TextColour : public ::testing::TestWithParam<ColourCase> {};
 TEST_P(TextColour, ColourTakesTheBlocksForm) {
     const ColourCase &c = GetParam();
     SwfWriter blocks;
-    blocks.block(SWF_DEFINEFONT, defineFont(1, {squareGlyph(100)}))
-        .block(c.code, defineText(5, c.code, {Rec{1, c.written, 0, 0, 240, {{0, 100}}}}));
+    blocks.block(SWF_DEFINEFONT, swfFontBody(1, {swfSquareGlyph(100)}))
+        .block(c.code,
+               swfTextBody(5, c.code, {SwfTextRecord{1, c.written, 0, 0, 240, {{0, 100}}}}));
     ParsedMovie p(movieWith(blocks));
     yxTextCharacter *text = textAt(p.movie(), 5);
     ASSERT_NE(text, nullptr);
@@ -311,7 +206,8 @@ TEST_P(EditTextReader, OptionalPartsAreReadOnlyWhenFlagged) {
     body.str("score");
     if (c.withText) body.str("Hello");
     SwfWriter blocks;
-    blocks.block(SWF_DEFINEFONT, defineFont(1, {squareGlyph(100)})).block(SWF_DEFINEEDITTEXT, body);
+    blocks.block(SWF_DEFINEFONT, swfFontBody(1, {swfSquareGlyph(100)}))
+        .block(SWF_DEFINEEDITTEXT, body);
     ParsedMovie p(movieWith(blocks));
     EXPECT_TRUE(p.messages.warnings.empty());
     yxTextFieldCharacter *field = fieldAt(p.movie(), 7);
@@ -401,9 +297,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TextReaderDamage, GlyphIndexPastTheFontIsLeftOutAndReported) {
     SwfWriter blocks;
-    blocks.block(SWF_DEFINEFONT, defineFont(1, {squareGlyph(100), squareGlyph(50)}))
-        .block(SWF_DEFINETEXT, defineText(5, SWF_DEFINETEXT,
-                                          {Rec{1, {}, 0, 0, 240, {{1, 50}, {200, 70}, {0, 30}}}}));
+    blocks.block(SWF_DEFINEFONT, swfFontBody(1, {swfSquareGlyph(100), swfSquareGlyph(50)}))
+        .block(SWF_DEFINETEXT,
+               swfTextBody(5, SWF_DEFINETEXT,
+                           {SwfTextRecord{1, {}, 0, 0, 240, {{1, 50}, {200, 70}, {0, 30}}}}));
     ParsedMovie p(movieWith(blocks));
     EXPECT_TRUE(warned(p.messages, "outside"));
     yxTextCharacter *text = textAt(p.movie(), 5);
@@ -417,7 +314,8 @@ TEST(TextReaderDamage, CodesForGlyphsPastTheFontAreSkipped) {
     SwfWriter info;
     info.u16(1).u8(0).u8(0).u8('a').u8('b').u8('c');
     SwfWriter blocks;
-    blocks.block(SWF_DEFINEFONT, defineFont(1, {squareGlyph(100)})).block(SWF_DEFINEFONTINFO, info);
+    blocks.block(SWF_DEFINEFONT, swfFontBody(1, {swfSquareGlyph(100)}))
+        .block(SWF_DEFINEFONTINFO, info);
     ParsedMovie p(movieWith(blocks));
     EXPECT_TRUE(warned(p.messages, "glyphs the font does not have"));
     yxFontCharacter *font = fontAt(p.movie(), 1);
@@ -436,7 +334,8 @@ TEST(TextReaderDamage, ANonFontIsFatalAndTheRecordGoesOnWithoutAFont) {
     SwfWriter blocks;
     blocks.block(SWF_DEFINESHAPE, shape)
         .block(SWF_DEFINETEXT2,
-               defineText(5, SWF_DEFINETEXT2, {Rec{3, 0x10203040, 100, 200, 300, {{4, 20}}}}))
+               swfTextBody(5, SWF_DEFINETEXT2,
+                           {SwfTextRecord{3, 0x10203040, 100, 200, 300, {{4, 20}}}}))
         .block(SWF_DEFINEEDITTEXT, edit);
     ParsedMovie p(movieWith(blocks));
     ASSERT_EQ(p.messages.fatals.size(), 2u);
