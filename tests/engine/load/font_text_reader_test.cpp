@@ -56,8 +56,8 @@ TEST(FontReader, OffsetTableOfEightGivesFourGlyphsAndAnEmptyGlyphIsNull) {
     EXPECT_EQ(yxFont_getAdvance(font, 0), u(100));
     EXPECT_EQ(yxFont_getAdvance(font, 2), u(40));
     EXPECT_EQ(yxFont_getGlyph(font, 2)->vertices,
-              (std::vector<yxVertex>{vMove(0, 0), vFill1(0), vLine(u(40), 0), vLine(u(40), u(40)),
-                                     vLine(0, u(40)), vLine(0, 0)}));
+              (std::vector<yxVertex>{vMove(0, 0), vFill1(0), vLine(0, -u(40)), vLine(u(40), -u(40)),
+                                     vLine(u(40), 0), vLine(0, 0)}));
 }
 
 TEST(FontReader, FontInfoNamesTheFontAndMapsItsCodes) {
