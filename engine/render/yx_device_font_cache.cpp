@@ -13,6 +13,18 @@
 
 #include <cstring>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define YX_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define YX_LEAK_CHECKED 1
+#endif
+#ifdef YX_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
 struct yxDeviceFontCache::Face {
     FT_Face face = nullptr;
     int id = 0;         // its place in the order the cache opened faces
@@ -49,6 +61,23 @@ const char *familyForFontconfig(const char *family) {
 FT_Library libraryOf(void *library) { return static_cast<FT_Library>(library); }
 
 const yxDeviceGlyph noGlyph{};
+
+// fontconfig keeps the values of its patterns (and of the configuration it loads at its first
+// call, which lives for the process) at offsets from the pattern rather than through pointers,
+// so a leak checker takes the memory of every pattern still alive at exit for lost. What
+// fontconfig allocates inside these calls is left out of the check; the patterns and font sets
+// the cache owns are still destroyed with it.
+class FontconfigCall {
+public:
+#ifdef YX_LEAK_CHECKED
+    FontconfigCall() { __lsan_disable(); }
+    ~FontconfigCall() { __lsan_enable(); }
+#else
+    FontconfigCall() {}
+#endif
+    FontconfigCall(const FontconfigCall &) = delete;
+    FontconfigCall &operator=(const FontconfigCall &) = delete;
+};
 
 } // namespace
 
@@ -103,6 +132,7 @@ yxDeviceFont *yxDeviceFontCache::font(const char *family) {
     const auto found = fonts_.find(name);
     if (found != fonts_.end()) return found->second.get();
     std::unique_ptr<yxDeviceFont> font;
+    FontconfigCall call;
     FcPattern *pattern = FcPatternCreate();
     if (pattern) {
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(name));
@@ -171,6 +201,7 @@ const yxDeviceGlyph *yxDeviceFontCache::glyphOf(Face *face, unsigned glyphIndex)
 // before it lack) whose character set has the code.
 const yxDeviceGlyph *yxDeviceFontCache::fallback(yxDeviceFont *font, uint32_t code) {
     if (!font->fallbacksSearched) {
+        FontconfigCall call;
         font->fallbacksSearched = true;
         FcResult result = FcResultNoMatch;
         font->fallbacks = FcFontSort(config_, font->pattern, FcTrue, nullptr, &result);

@@ -333,6 +333,7 @@ TEST(DeviceFont, NoFontsAtAllGiveANullFontThatDrawsNothing) {
 
 // A face with cubic outlines (CFF), when one is installed.
 TEST(DeviceFont, CubicOutlineFontDrawsLikeFreeType) {
+    ASSERT_NE(sans(), nullptr); // fontconfig loads its configuration through the engine
     FcPattern *pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FONTFORMAT, reinterpret_cast<const FcChar8 *>("CFF"));
     FcObjectSet *objects = FcObjectSetBuild(FC_FAMILY, nullptr);
