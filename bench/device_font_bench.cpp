@@ -152,10 +152,11 @@ double median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-struct Figures {
-    double engineMs = 0, freetypeMs = 0, ratio = 0;
+// The pairs of every run of a case (all repetitions), for the lines at the end.
+struct Pairs {
+    std::vector<double> engineMs, freetypeMs, ratios;
 };
-std::map<std::string, Figures> summary;
+std::map<std::string, Pairs> summary;
 
 // One pair per iteration: the engine's drawing (first time or cached) and FreeType's.
 void runPairs(benchmark::State &state, bool firstTime, const char *name) {
@@ -205,11 +206,13 @@ void runPairs(benchmark::State &state, bool firstTime, const char *name) {
         freetype.push_back(freetypeSeconds * 1e3);
         ratios.push_back(freetypeSeconds > 0 ? engineSeconds / freetypeSeconds : 0);
     }
-    Figures &f = summary[name];
-    f = {median(engine), median(freetype), median(ratios)};
-    state.counters["engine_ms"] = f.engineMs;
-    state.counters["freetype_ms"] = f.freetypeMs;
-    state.counters["engine_per_freetype"] = f.ratio;
+    Pairs &kept = summary[name];
+    kept.engineMs.insert(kept.engineMs.end(), engine.begin(), engine.end());
+    kept.freetypeMs.insert(kept.freetypeMs.end(), freetype.begin(), freetype.end());
+    kept.ratios.insert(kept.ratios.end(), ratios.begin(), ratios.end());
+    state.counters["engine_ms"] = median(engine);
+    state.counters["freetype_ms"] = median(freetype);
+    state.counters["engine_per_freetype"] = median(ratios);
     state.counters["glyphs"] = double(warmGlyphs.size());
     state.counters["ft_bitmap_px"] = double(ink);
     state.SetItemsProcessed(int64_t(state.iterations()) * GLYPHS);
@@ -233,9 +236,11 @@ int main(int argc, char **argv) {
     for (const char *name : {"first time", "cached"}) {
         const auto it = summary.find(name);
         if (it == summary.end()) continue;
+        const Pairs &p = it->second;
         std::printf("device glyphs %s, 1000 at 12 px into 240x320: engine %.3f ms, freetype "
-                    "%.3f ms, ratio %.2f (engine / freetype, median of pairs)\n",
-                    name, it->second.engineMs, it->second.freetypeMs, it->second.ratio);
+                    "%.3f ms, ratio %.2f (engine / freetype, median of %zu pairs)\n",
+                    name, median(p.engineMs), median(p.freetypeMs), median(p.ratios),
+                    p.ratios.size());
     }
     benchmark::Shutdown();
     return reporter.finish("device_font_bench");
