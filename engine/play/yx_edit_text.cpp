@@ -11,6 +11,7 @@
 #include "yx_player.h"
 #include "yx_script_host.h"
 #include "yx_text_character.h"
+#include "yx_text_codes.h"
 #include "yx_update_list.h"
 
 #include <algorithm>
@@ -47,28 +48,6 @@ std::string unescapedText(const std::string &text) {
     return out;
 }
 
-// The next character code of the text from byte i: a UTF-8 sequence in SWF 6 movies (a byte that
-// does not start a valid sequence counts as itself), a byte before.
-uint32_t nextCode(const std::string &text, size_t &i, bool utf8) {
-    const auto byte = [&](size_t k) {
-        return static_cast<uint32_t>(static_cast<uint8_t>(text[k]));
-    };
-    const uint32_t c = byte(i);
-    if (utf8 && c >= 0xC2 && c <= 0xF4) {
-        const size_t n = c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
-        uint32_t code = c & (0x3Fu >> n);
-        size_t k = 1;
-        for (; k <= n && i + k < text.size() && (byte(i + k) & 0xC0) == 0x80; k++)
-            code = (code << 6) | (byte(i + k) & 0x3F);
-        if (k > n) {
-            i += n + 1;
-            return code;
-        }
-    }
-    i++;
-    return c;
-}
-
 // The layout of a field with an embedded font: one line of glyphs, each at the sum of the
 // advances before it. Glyphs that start past the right of the bounds, or end before its left,
 // are not made (an auto-sized field grows with its text, so only the glyph bound holds there).
@@ -83,7 +62,7 @@ void layoutEmbedded(yxEditText *field) {
     bool warned = false;
     int64_t sum = 0;
     for (size_t i = 0; i < field->text.size();) {
-        const uint32_t code = nextCode(field->text, i, utf8);
+        const auto code = static_cast<uint32_t>(yxText_nextCode(field->text, i, utf8));
         if (code >= FONT_CODE_TABLE_SIZE) {
             // Reported once per layout: a long text of such codes would flood the output.
             if (!warned) yxFont_getGlyphForCode(font, static_cast<int>(code));
