@@ -5,6 +5,7 @@
 #include "yx_device_text.h"
 #include "yx_diagnostics.h"
 #include "yx_font_character.h"
+#include "yx_html_text.h"
 #include "yx_input_stream.h"
 #include "yx_limits.h"
 #include "yx_movie_clip.h"
@@ -51,7 +52,7 @@ std::string unescapedText(const std::string &text) {
 // The layout of a field with an embedded font: one line of glyphs, each at the sum of the
 // advances before it. Glyphs that start past the right of the bounds, or end before its left,
 // are not made (an auto-sized field grows with its text, so only the glyph bound holds there).
-void layoutEmbedded(yxEditText *field) {
+void layoutEmbedded(yxEditText *field, const std::string &text) {
     const yxTextFieldCharacter *def = field->definition;
     const yxFontCharacter *font = def->font;
     if (!font) return;
@@ -61,8 +62,8 @@ void layoutEmbedded(yxEditText *field) {
     const bool utf8 = movieVersion(field->player) >= 6;
     bool warned = false;
     int64_t sum = 0;
-    for (size_t i = 0; i < field->text.size();) {
-        const auto code = static_cast<uint32_t>(yxText_nextCode(field->text, i, utf8));
+    for (size_t i = 0; i < text.size();) {
+        const auto code = static_cast<uint32_t>(yxText_nextCode(text, i, utf8));
         if (code >= FONT_CODE_TABLE_SIZE) {
             // Reported once per layout: a long text of such codes would flood the output.
             if (!warned) yxFont_getGlyphForCode(font, static_cast<int>(code));
@@ -86,10 +87,10 @@ void layoutEmbedded(yxEditText *field) {
     }
 }
 
-void layoutDevice(yxEditText *field) {
+void layoutDevice(yxEditText *field, const std::string &text) {
     const uint32_t colour = textColour(field->definition);
     for (const yxGlyphPlacement &p :
-         yxDeviceText_layout(field->definition, field->text, movieVersion(field->player))) {
+         yxDeviceText_layout(field->definition, text, movieVersion(field->player))) {
         if (!yxGlyphRun_add(field->glyphs, p.shape, colour, p.height, p.x, p.y)) continue;
         field->offsets.push_back(p.x);
     }
@@ -98,10 +99,15 @@ void layoutDevice(yxEditText *field) {
 void layout(yxEditText *field) {
     yxGlyphRun_clear(field->glyphs);
     field->offsets.clear();
+    // An HTML field shows its text without the markup (scripts keep the markup).
+    const bool html = (field->definition->flags & EDITTEXT_HTML) != 0;
+    const std::string shown =
+        html ? yxHtml_shownText(field->text, movieVersion(field->player) >= 6) : std::string();
+    const std::string &text = html ? shown : field->text;
     if (yxDeviceText_isDeviceField(field->definition))
-        layoutDevice(field);
+        layoutDevice(field, text);
     else
-        layoutEmbedded(field);
+        layoutEmbedded(field, text);
     field->nGlyphs = static_cast<int>(field->glyphs.size());
     field->needsLayout = 0;
 }

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -359,6 +361,123 @@ TEST(TextFieldBinding, AClipReplacedByAttachMovieTakesItsFieldsVariableAlong) {
     for (int i = 0; i < 3; i++)
         p.cycle();
     EXPECT_EQ(traces.lines, (std::vector<std::string>{"AA", "undefined", "AA"}));
+}
+
+} // namespace
+
+namespace {
+
+constexpr uint32_t BLUE = 0x0000FFFF;
+
+struct Ink {
+    int minX = 1 << 30, maxX = -1, minY = 1 << 30, maxY = -1;
+    int solid = 0;     // pixels exactly the text colour
+    int offColour = 0; // inked pixels that are not a blend of blue over white
+};
+
+Ink inkOf(const TestPlayer &p, int width, int height) {
+    Ink ink;
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++) {
+            const uint32_t c = p.pixel(x, y);
+            if (c == WHITE) continue;
+            ink.minX = std::min(ink.minX, x);
+            ink.maxX = std::max(ink.maxX, x);
+            ink.minY = std::min(ink.minY, y);
+            ink.maxY = std::max(ink.maxY, y);
+            if (c == BLUE) ink.solid++;
+            // Blue over white: red and green fall together, blue stays full (within the step
+            // that compositing with 8-bit factors may lose).
+            const int r = c >> 24, g = (c >> 16) & 0xFF, b = (c >> 8) & 0xFF;
+            if (std::abs(r - g) > 1 || b < 0xFD) ink.offColour++;
+        }
+    return ink;
+}
+
+struct DeviceCase {
+    const char *name;
+    bool emptyFont; // a DefineFont2 without glyphs, or no font at all
+    int align;
+};
+
+class DeviceFontField : public testing::TestWithParam<DeviceCase> {};
+
+// "Hello" at 30 px in blue, in a field from (20, 20) to (220, 70) px: the system font draws it
+// inside the bounds, in the field's colour, where the alignment puts it.
+TEST_P(DeviceFontField, DrawsItsTextInsideItsBoundsInItsColour) {
+    const DeviceCase &c = GetParam();
+    SwfWriter blocks;
+    blocks.raw(background(0xFFFFFF));
+    SwfEditText field;
+    field.id = 2;
+    if (c.emptyFont) {
+        SwfFont2 font;
+        font.id = 1;
+        blocks.block(SWF_DEFINEFONT2, swfFont2Body(font));
+        field.font = 1;
+    }
+    field.height = 600;
+    field.colour = BLUE;
+    field.xMin = px(20);
+    field.xMax = px(220);
+    field.yMin = px(20);
+    field.yMax = px(70);
+    field.hasLayout = true;
+    field.align = c.align;
+    field.variable = "v";
+    field.text = "Hello";
+    blocks.block(SWF_DEFINEEDITTEXT, swfEditTextBody(field)).raw(place(2, 1)).raw(showFrame());
+    TestPlayer p(movie(STAGE_W, STAGE_H, 1, blocks), STAGE_W, STAGE_H);
+    ASSERT_TRUE(p.prepared());
+    p.cycle();
+    const Ink ink = inkOf(p, STAGE_W, STAGE_H);
+    ASSERT_GE(ink.maxX, 0) << "nothing drawn";
+    EXPECT_GE(ink.minX, 20);
+    EXPECT_LT(ink.maxX, 220);
+    EXPECT_GE(ink.minY, 20);
+    EXPECT_LT(ink.maxY, 70);
+    if (c.emptyFont) {
+        EXPECT_GT(ink.solid, 0); // the stems of 30 px letters cover whole pixels
+    }
+    EXPECT_EQ(ink.offColour, 0);
+    const int leftGap = ink.minX - 20, rightGap = 219 - ink.maxX;
+    if (c.align == 0) {
+        EXPECT_LT(leftGap, 6);
+    } else if (c.align == 1) {
+        EXPECT_LT(rightGap, 6);
+    } else {
+        EXPECT_NEAR(leftGap, rightGap, 4);
+    }
+    // Five letters at 30 px, or at the 12 px a field without a font (so without a size) gets.
+    EXPECT_GT(ink.maxX - ink.minX, c.emptyFont ? 60 : 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DeviceFontField,
+                         testing::Values(DeviceCase{"NoFontLeft", false, 0},
+                                         DeviceCase{"NoFontCentred", false, 2},
+                                         DeviceCase{"EmptyFontRight", true, 1},
+                                         DeviceCase{"EmptyFontCentred", true, 2}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// The reader hands the initial text over with its line feed escaped; the field shows and gives
+// scripts the line feed itself. An HTML field draws its text without the markup.
+TEST(TextFieldMovie, InitialLineBreaksAreKeptAndHtmlMarkupIsNotDrawn) {
+    SwfWriter blocks = fontAndField(squareField("v", "A\nB"));
+    SwfEditText html = squareField("w", "<p><b>A</b>&amp;B</p>");
+    html.id = 3;
+    html.extraFlags = 0x0200; // HTML
+    blocks.block(SWF_DEFINEEDITTEXT, swfEditTextBody(html));
+    blocks.raw(place(2, 1)).raw(place(3, 2, 0, px(80))).raw(showFrame());
+    TestPlayer p(movie(STAGE_W, STAGE_H, 1, blocks), STAGE_W, STAGE_H);
+    ASSERT_TRUE(p.prepared());
+    p.cycle();
+    ASSERT_NE(yxEditText_getText(drawableAt(p.root(), 1)), nullptr);
+    EXPECT_EQ(*yxEditText_getText(drawableAt(p.root(), 1)), "A\nB");
+    EXPECT_EQ(*yxEditText_getText(drawableAt(p.root(), 2)), "<p><b>A</b>&amp;B</p>");
+    // "A&B": the font has no '&', so two glyphs, A and B.
+    const yxGlyphRun *glyphs = yxEditText_glyphs(drawableAt(p.root(), 2));
+    ASSERT_NE(glyphs, nullptr);
+    EXPECT_EQ(glyphs->size(), 2u);
 }
 
 } // namespace
