@@ -120,10 +120,24 @@ void yxPlayer_removeClipHandlers(yxPlayer *player, yxMovieClip *clip);
 // movie (nothing when the movie has no such export). The player keeps one reference to each
 // registered class while it is registered.
 void yxPlayer_registerClass(yxPlayer *player, const char *name, yxActionObject *classObject);
-// Dragging, started and stopped by scripts: the clip that follows the pointer and the
-// rectangle (render units, in the parent's space; empty for none) that holds it. Moving the
-// clip with the pointer comes with pointer input.
+// Dragging, started and stopped by scripts: the clip that follows the pointer (brought under it
+// first with lockCentre) and the rectangle (render units, in the parent's space; empty for
+// none) that holds it. yxPlayer_mouseMove moves it.
 void yxPlayer_startDrag(yxPlayer *player, yxMovieClip *clip, int lockCentre, yxRect bounds);
 void yxPlayer_stopDrag(yxPlayer *player);
+
+// Pointer and key input from the host, positions in image pixels. Pointer events become button
+// events (rollOver, press, release ...: their condition actions are queued) and run the clips'
+// mouse handlers at once; key events set lastKey (16 bits) and run the key handlers. A move
+// returns 1 when the pointer is over the active button afterwards.
+int yxPlayer_mouseMove(yxPlayer *player, int x, int y);
+void yxPlayer_mouseDown(yxPlayer *player);
+void yxPlayer_mouseUp(yxPlayer *player, int x, int y);
+void yxPlayer_keyDown(yxPlayer *player, int code);
+void yxPlayer_keyUp(yxPlayer *player, int code);
+// The front-most button whose hit area holds the point (image pixels), or null.
+yxDrawable *yxPlayer_hitTest(yxPlayer *player, int x, int y);
+// A button leaving the stage stops being the active one.
+void yxPlayer_forgetButton(yxPlayer *player, yxDrawable *button);
 // The frame counter of the log's frame lines (process-wide).
 int yx_getFrameCounter();
