@@ -2,6 +2,7 @@
 // swapping depths.
 #include "yx_movie_clip.h"
 
+#include "yx_button.h"
 #include "yx_character.h"
 #include "yx_diagnostics.h"
 #include "yx_display_list.h"
@@ -53,6 +54,8 @@ yxDrawable *yxMovieClip_place(yxPlayer *player, yxMovieClip *parent, yxCharacter
             player->scripts->nameClipObject(child->object, child->name);
             if (parent->object) player->scripts->addChildObject(parent->object, child->object);
         }
+    } else if (d->type == DRAWABLE_BUTTON) {
+        yxButton_adopt(player, d, parent);
     } else if (d->type == DRAWABLE_EDITTEXT) {
         // Scripts reach the field as a variable of the parent's object.
         yxEditText_bind(player, d, parent);
@@ -81,4 +84,17 @@ void yxMovieClip_swapDepths(yxMovieClip *clip, int depth) {
         return;
     }
     yxDisplayList_swapDepths(clip->parent->displayList, clip->depth, depth);
+}
+
+yxDrawable *yxMovieClip_findButton(const yxMovieClip *clip, int32_t x, int32_t y) {
+    if (!clip || !clip->displayList) return nullptr;
+    for (yxDrawable *d = clip->displayList->last; d; d = d->prev) {
+        if (d->type == DRAWABLE_MOVIECLIP) {
+            if (yxDrawable *found = yxMovieClip_findButton(static_cast<yxMovieClip *>(d), x, y))
+                return found;
+        } else if (d->type == DRAWABLE_BUTTON && yxDrawable_hitTest(d, x, y)) {
+            return d;
+        }
+    }
+    return nullptr;
 }

@@ -3,6 +3,8 @@
 // hit-test passes.
 #include "yx_display_list.h"
 
+#include "yx_button.h"
+
 #include "yx_character.h"
 #include "yx_diagnostics.h"
 #include "yx_drawable.h"
@@ -139,6 +141,8 @@ void yxDisplayList_remove(yxDisplayList *list, yxDrawable *d) {
     // freed, so content that a swap of depths moved out of the range keeps no stale link.)
     if (d->clipDepth != -1) maskRange(d, nullptr);
     unlink(list, d);
+    // A button that goes stops being the player's active button.
+    if (yxButton *button = yxButton_of(d)) yxPlayer_forgetButton(button->player, button);
     if (d->type == DRAWABLE_MOVIECLIP) {
         // A clip may still be on the active list or hold handlers: the player unlinks it and
         // destroys it at the end of the frame.
@@ -236,9 +240,17 @@ void yxDisplayList_swapDepths(yxDisplayList *list, int a, int b) {
 void yxDisplayList_unlinkAll(yxDisplayList *list, yxUpdateList *updates) {
     for (yxDrawable *d = list->first; d; d = d->next) {
         auto *clip = d->type == DRAWABLE_MOVIECLIP ? static_cast<yxMovieClip *>(d) : nullptr;
-        if (clip && clip->player)
+        if (clip && clip->player) {
             yxMovieClip_unlink(clip->player, clip, updates);
-        else if (updates)
-            yxUpdateList_add(updates, d->bounds);
+            continue;
+        }
+        if (updates) yxUpdateList_add(updates, d->bounds);
+        // A button's states hold clips of their own (its hit area too).
+        if (yxButton *button = yxButton_of(d)) {
+            yx_log("%p unlinking", static_cast<void *>(button));
+            yxDisplayList_unlinkAll(button->stateList, updates);
+            yxDisplayList_unlinkAll(button->hitList, nullptr);
+            yxPlayer_forgetButton(button->player, button);
+        }
     }
 }

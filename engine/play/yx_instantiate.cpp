@@ -4,6 +4,7 @@
 
 #include "yx_arith.h"
 
+#include "yx_button.h"
 #include "yx_drawable.h"
 #include "yx_edit_text.h"
 #include "yx_font_character.h"
@@ -68,6 +69,8 @@ yxInstantiateFunc yx_instantiateOperation(int characterType) {
         return yxMovie_instantiate;
     case CHARACTER_TEXT:
         return yxTextDrawable_instantiate;
+    case CHARACTER_BUTTON:
+        return yxButton_instantiate;
     case CHARACTER_TEXTFIELD:
         return yxEditText_instantiate;
     default:

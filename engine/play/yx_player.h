@@ -68,6 +68,7 @@ struct yxPlayer {
     yxMovieClip *dragTarget = nullptr;
     yxRect dragBounds = {YX_RECT_EMPTY, 0, 0, 0};
     uint16_t lastKey = 0;
+    bool keysDown[256] = {}; // by the low byte of the key code: held down
     int mouseX = 0; // render units
     int mouseY = 0;
     yxDrawable *activeButton = nullptr;
@@ -125,6 +126,9 @@ void yxPlayer_registerClass(yxPlayer *player, const char *name, yxActionObject *
 // none) that holds it. yxPlayer_mouseMove moves it.
 void yxPlayer_startDrag(yxPlayer *player, yxMovieClip *clip, int lockCentre, yxRect bounds);
 void yxPlayer_stopDrag(yxPlayer *player);
+// Clamps a stage point into the drag constraint, which is in the dragged clip's parent's
+// coordinates (nothing without a drag or a constraint).
+void yxPlayer_clampDragPoint(const yxPlayer *player, int32_t *x, int32_t *y);
 
 // Pointer and key input from the host, positions in image pixels. Pointer events become button
 // events (rollOver, press, release ...: their condition actions are queued) and run the clips'

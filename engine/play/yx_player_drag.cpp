@@ -1,13 +1,28 @@
-// Dragging as scripts start and stop it. For now the player only records the dragged clip and
-// its constraint; bringing the clip under the pointer (the lock flag) and moving it with the
-// pointer come with pointer input.
+// Dragging as scripts start and stop it: the dragged clip, its constraint, and the clamping of
+// the pointer into the constraint (in the parent's coordinates) that yxPlayer_mouseMove uses.
 #include "yx_player.h"
+
+#include "yx_movie_clip.h"
+
+void yxPlayer_clampDragPoint(const yxPlayer *player, int32_t *x, int32_t *y) {
+    const yxMovieClip *clip = player->dragTarget;
+    if (!clip || yxRect_isEmpty(player->dragBounds)) return;
+    if (clip->parent) yxMovieClip_globalToLocal(clip->parent, x, y);
+    yxRect_clampPoint(player->dragBounds, x, y);
+    if (clip->parent) yxMovieClip_localToGlobal(clip->parent, x, y);
+}
 
 void yxPlayer_startDrag(yxPlayer *player, yxMovieClip *clip, int lockCentre, yxRect bounds) {
     if (!player) return;
-    (void)lockCentre;
     player->dragTarget = clip;
     player->dragBounds = bounds;
+    if (clip && lockCentre) {
+        // The clip's origin comes under the (clamped) pointer.
+        int32_t x = player->mouseX, y = player->mouseY;
+        yxPlayer_clampDragPoint(player, &x, &y);
+        yxMovieClip_globalToLocal(clip, &x, &y);
+        yxMovieClip_moveBy(clip, x, y);
+    }
 }
 
 void yxPlayer_stopDrag(yxPlayer *player) {

@@ -5,6 +5,7 @@
 #include "yx_diagnostics.h"
 
 #include "yx_action_state.h"
+#include "yx_player.h"
 #include "yx_interpreter.h"
 #include "yx_limits.h"
 
@@ -17,11 +18,25 @@ yxActionValue popOneGiving(yxActionContext *context, yxActionValue result) {
     return result;
 }
 
+// getCode: the code of the last key pressed or released; isDown(code): whether that key is held
+// down (by the low byte of its code), from the host's key events.
 yxActionValue getCode(yxActionObject *, yxActionContext *context, int) {
+    const yxPlayer *player = context ? context->player : nullptr;
+    return popOneGiving(context, yxActionValue_integer(player ? player->lastKey : 0));
+}
+
+yxActionValue getAscii(yxActionObject *, yxActionContext *context, int) {
     return popOneGiving(context, yxActionValue_integer(0));
 }
 
 yxActionValue isDown(yxActionObject *, yxActionContext *context, int) {
+    const yxActionValue code = yx_pop(context);
+    const yxPlayer *player = context ? context->player : nullptr;
+    const int key = yxActionValue_toInteger(code);
+    return yxActionValue_boolean(player && key >= 0 && key < 256 && player->keysDown[key]);
+}
+
+yxActionValue isToggled(yxActionObject *, yxActionContext *context, int) {
     return popOneGiving(context, yxActionValue_boolean(0));
 }
 
@@ -76,10 +91,10 @@ yxKeyObject *yx_newKeyObject(yxActionState *state) {
     key->kind = OBJECT_PLAIN;
     yxActionObject *root = yx_rootPrototype(state);
     yxActionObject_init(state, key, root, root);
-    yxActionObject_addNative(key, "getAscii", getCode, 1);
+    yxActionObject_addNative(key, "getAscii", getAscii, 1);
     yxActionObject_addNative(key, "getCode", getCode, 1);
     yxActionObject_addNative(key, "isDown", isDown, 1);
-    yxActionObject_addNative(key, "isToggled", isDown, 1);
+    yxActionObject_addNative(key, "isToggled", isToggled, 1);
     yxActionObject_addNative(key, "addListener", addListener, 1);
     yxActionObject_addNative(key, "removeListener", removeListener, 1);
     const struct {
