@@ -109,7 +109,8 @@ yxDrawable *yxButton_instantiate(yxPlayer *player, yxCharacter *character) {
     for (const yxPlaceRecord *r = yxTimeline_getRecords(definition->states, BUTTON_STATE_HIT); r;
          r = r->next) {
         if (!r->character) continue;
-        if (yxDrawable *d = yxDisplayList_place(player, button->hitList, r->character, r->depth, -1))
+        if (yxDrawable *d =
+                yxDisplayList_place(player, button->hitList, r->character, r->depth, -1))
             yxDrawable_setMatrix(d, r->matrix);
     }
     button->bounds = button->stateList->bounds;

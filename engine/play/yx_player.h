@@ -69,7 +69,7 @@ struct yxPlayer {
     yxRect dragBounds = {YX_RECT_EMPTY, 0, 0, 0};
     uint16_t lastKey = 0;
     bool keysDown[256] = {}; // by the low byte of the key code: held down
-    int mouseX = 0; // render units
+    int mouseX = 0;          // render units
     int mouseY = 0;
     yxDrawable *activeButton = nullptr;
     int mouseIsDown = 0;

@@ -5,9 +5,9 @@
 #include "yx_diagnostics.h"
 
 #include "yx_action_state.h"
-#include "yx_player.h"
 #include "yx_interpreter.h"
 #include "yx_limits.h"
+#include "yx_player.h"
 
 #include <algorithm>
 
