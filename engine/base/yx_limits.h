@@ -43,6 +43,19 @@ constexpr int64_t MAX_MOVIE_BITMAP_PIXELS = 64 << 20;
 // otherwise ask for gigabytes. Past it, font glyphs are left empty and text glyphs are dropped
 // (one warning).
 constexpr int64_t MAX_MOVIE_GLYPHS = 1 << 20;
+// Button records one button may hold (each goes into up to four state frames) and the button
+// records of one movie together. Real buttons show a few characters a state; each record is
+// inserted by walking its state frame and costs a place record, so a block of thousands of
+// six-byte records, or thousands of such blocks under one id defined again and again, would
+// otherwise take quadratic time and gigabytes. Past either bound further records are read and
+// dropped (one warning a button).
+constexpr int MAX_BUTTON_RECORDS = 512;
+constexpr int64_t MAX_MOVIE_BUTTON_RECORDS = 1 << 16;
+// Condition actions one button may hold and the buttons of one movie together: each takes four
+// bytes of the file and a decoded block (a key-driven button has one per key it answers).
+// Past either bound further condition actions are skipped (one warning a button).
+constexpr int MAX_BUTTON_ACTIONS = 1024;
+constexpr int64_t MAX_MOVIE_BUTTON_ACTIONS = 1 << 16;
 // Scans one progressive JPEG may have. Each scan passes over every block of the image, so a
 // small hostile block of thousands of empty scans over a large image would take minutes to
 // decode; real files have about ten. Past it the decode fails like any libjpeg error.

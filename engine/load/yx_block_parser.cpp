@@ -2,6 +2,7 @@
 #include "yx_block_parser.h"
 
 #include "yx_bitmap_reader.h"
+#include "yx_button_reader.h"
 #include "yx_diagnostics.h"
 #include "yx_font_reader.h"
 #include "yx_input_stream.h"
@@ -237,6 +238,12 @@ void dispatchTopLevel(yxMovie *movie, yxInputStream *s, int code, int length,
         break;
     case BLOCK_DEFINEEDITTEXT:
         readDefineEditText(movie, s, length);
+        break;
+    case BLOCK_DEFINEBUTTON:
+        readDefineButton(movie, s, length);
+        break;
+    case BLOCK_DEFINEBUTTON2:
+        readDefineButton2(movie, s, length);
         break;
     default:
         // Blocks this loop knows but whose readers are not built in are skipped quietly, like

@@ -86,6 +86,9 @@ struct yxInputStream {
     // Glyph outlines and text glyphs read so far, with whether passing their bound was reported.
     int64_t glyphs = 0;
     bool glyphLimitReported = false;
+    // Button records and condition actions the button readers kept so far (yx_limits.h).
+    int64_t buttonRecords = 0;
+    int64_t buttonActions = 0;
 };
 
 // Construction and lifetime. Each creates the root movie with a dictionary of its own.

@@ -111,6 +111,16 @@ yxPlaceRecord *yxTimeline_insertRecord(yxTimeline *timeline, int depth, int fram
     return record;
 }
 
+yxPlaceRecord *yxTimeline_placeInFrame(yxTimeline *timeline, yxCharacter *character, int frame,
+                                       int depth, yxMatrix matrix, yxCXform cxform) {
+    yxPlaceRecord *record = yxTimeline_insertRecord(timeline, depth, frame);
+    if (!record) return nullptr;
+    record->character = character;
+    record->matrix = matrix;
+    record->cxform = cxform;
+    return record;
+}
+
 void yxTimeline_place(yxTimeline *timeline, yxCharacter *character, int depth, yxMatrix matrix,
                       yxCXform cxform, int ratio, int clipDepth) {
     yxPlaceRecord *record = yxTimeline_findRecord(timeline, depth);

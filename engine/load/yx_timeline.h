@@ -82,6 +82,11 @@ yxPlaceRecord *yxTimeline_findRecord(yxTimeline *timeline, int depth);
 // A new default record with the depth, linked into the frame before the first record whose
 // depth is equal or higher. Null when the frame index is out of range.
 yxPlaceRecord *yxTimeline_insertRecord(yxTimeline *timeline, int depth, int frame);
+// A button state's record: a new record with the character, matrix and cxform inserted at the
+// depth into the frame (yxTimeline_insertRecord: a record already at that depth stays, after
+// the new one). Returns the record, or null when the frame index is out of range.
+yxPlaceRecord *yxTimeline_placeInFrame(yxTimeline *timeline, yxCharacter *character, int frame,
+                                       int depth, yxMatrix matrix, yxCXform cxform);
 // PlaceObject: finds or inserts the record at the depth in the last frame; sets the character
 // only when one is given, always the matrix and cxform, the ratio and clip depth unless -1.
 void yxTimeline_place(yxTimeline *timeline, yxCharacter *character, int depth, yxMatrix matrix,
