@@ -10,6 +10,7 @@
 #include "yx_image.h"
 #include "yx_input_stream.h"
 #include "yx_player.h"
+#include "yx_units.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -60,12 +61,12 @@ void route(bool fatal, const char *text) {
 void onWarning(const char *text) { route(false, text); }
 void onFatal(const char *text) { route(true, text); }
 
-// The player keeps the pointer in render units (1024 a pixel) in 32 bits: a position further
-// out than this many pixels would wrap around onto the stage, so it is held at the edge of
-// that range. It stays far outside any stage.
-const double MAX_POINTER_PIXELS = INT32_MAX / 1024;
-// Positions in the file may be any JSON number (up to an infinity); they are first held to a
-// range whose products with the fit scale stay finite.
+// The player keeps the pointer in render units in 32 bits: a position further out than this
+// many pixels would wrap around onto the stage, so it is held at the edge of that range. It
+// stays far outside any stage.
+const double MAX_POINTER_PIXELS = INT32_MAX / YX_UNITS_PER_PIXEL;
+// Positions in the file may be any JSON number; they are first held to a range whose products
+// with the fit scale stay finite.
 const double MAX_STAGE_PIXELS = 1e12;
 
 int toImagePixel(double value) {
@@ -74,13 +75,15 @@ int toImagePixel(double value) {
         std::lround(std::clamp(value, -MAX_POINTER_PIXELS, MAX_POINTER_PIXELS)));
 }
 
-// Stage pixels through the fit matrix (16.16 scale terms, translation in render units).
+// Stage pixels through the fit matrix (fixed-point scale terms, translation in render units).
 void toImagePixels(const yxPlayer *player, double stageX, double stageY, int &x, int &y) {
     const yxMatrix &m = player->fitMatrix;
     const double sx = std::clamp(stageX, -MAX_STAGE_PIXELS, MAX_STAGE_PIXELS);
     const double sy = std::clamp(stageY, -MAX_STAGE_PIXELS, MAX_STAGE_PIXELS);
-    x = toImagePixel((m.a * sx + m.b * sy) / 65536.0 + m.tx / 1024.0);
-    y = toImagePixel((m.c * sx + m.d * sy) / 65536.0 + m.ty / 1024.0);
+    x = toImagePixel(yx_fixedToDouble(m.a) * sx + yx_fixedToDouble(m.b) * sy +
+                     yx_unitsToPixels(m.tx));
+    y = toImagePixel(yx_fixedToDouble(m.c) * sx + yx_fixedToDouble(m.d) * sy +
+                     yx_unitsToPixels(m.ty));
 }
 
 } // namespace
