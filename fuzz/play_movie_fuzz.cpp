@@ -2,7 +2,10 @@
 // through a memory-backed FILE, and when prepare accepts them the target runs thirty frame
 // cycles (advance, run the actions, render) into a small image, so timeline application, the
 // display list, clip lifetimes and the rasteriser all see damaged data. Halfway the player
-// adopts an image of another shape, as a host that resizes its view does. The images are small
+// adopts an image of another shape, as a host that resizes its view does. Before each of the
+// first cycles the host feeds one pointer or key event chosen by a byte from the end of the
+// input (inputEvent), so button states, drags and the mouse and key handlers see the same
+// damaged movies, deterministically for each input. The images are small
 // to keep rendering cheap; the rectangles each render hands out must lie inside the current
 // stage and on pixel edges. Messages are swallowed: damaged input is expected to produce many, and
 // a fatal handler that returns is part of what is exercised.
@@ -15,6 +18,7 @@
 #include "yx_image.h"
 #include "yx_player.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -38,7 +42,48 @@ const int MAX_ACTION_RUNS = 1000;
 // cycles.
 const int64_t MAX_SCRIPT_OPS = 4 * FUZZ_FRAME_OP_LIMIT;
 
+// The last bytes of the input choose the input events, one event (or none) a byte, fed before
+// the frame cycle of the same number: a movie's last bytes (its End block and the end of the
+// block before) are where mutations change little else that matters.
+const int INPUT_EVENT_BYTES = 24;
+
+// Key codes an event byte chooses from: the named keys, letters, digits and punctuation, and
+// codes no key has (negative, past 16 bits) that a host may still pass.
+const int KEY_CODES[32] = {8,  9,  13, 16, 17, 18, 20, 27, 32,  33,  34,  35,  36,  37,  38, 39,
+                           40, 45, 46, 48, 57, 65, 77, 90, 112, 186, 190, 191, 219, 222, -1, 70000};
+
 void swallow(const char *) {}
+
+// One event from one byte: the low three bits choose the kind (five kinds, three values for
+// none), the high five a place on a grid reaching a little past each edge of the image or a
+// key code.
+void inputEvent(yxPlayer *player, const yxImage *image, uint8_t byte) {
+    const int choice = byte >> 3;
+    const int width = yxImage_getWidth(image);
+    const int height = yxImage_getHeight(image);
+    const int x = (choice & 7) * (width + 16) / 7 - 8;
+    const int y = (choice >> 3) * (height + 16) / 3 - 8;
+    switch (byte & 7) {
+    case 0:
+        yxPlayer_mouseMove(player, x, y);
+        break;
+    case 1:
+        yxPlayer_mouseMove(player, x, y);
+        yxPlayer_mouseDown(player);
+        break;
+    case 2:
+        yxPlayer_mouseUp(player, x, y);
+        break;
+    case 3:
+        yxPlayer_keyDown(player, KEY_CODES[choice]);
+        break;
+    case 4:
+        yxPlayer_keyUp(player, KEY_CODES[choice]);
+        break;
+    default:
+        break;
+    }
+}
 
 // Render rectangles are clipped to the stage and aligned to pixels; anything else would make
 // the image operations (which do not clip) touch pixels outside the image.
@@ -65,13 +110,16 @@ void checkRects(const yxRect *rects, int count, const yxImage *image) {
     }
 }
 
-void play(yxPlayer *player, yxImage *image, yxImage *resized) {
+void play(yxPlayer *player, yxImage *image, yxImage *resized, const uint8_t *eventBytes,
+          int eventCount) {
     int64_t scriptOps = 0;
     for (int cycle = 0; cycle < FRAME_CYCLES; ++cycle) {
         if (cycle == RESIZE_AT_CYCLE && resized) {
             yxPlayer_resize(player, resized);
             image = resized;
         }
+        // Fed between cycles, as a host does; the handlers it reaches run at once.
+        if (cycle < eventCount) inputEvent(player, image, eventBytes[eventCount - 1 - cycle]);
         yxPlayer_advanceFrame(player);
         scriptOps += player->script->frameOps;
         for (int run = 0; run < MAX_ACTION_RUNS && yxPlayer_runActions(player, 0); ++run) {
@@ -103,7 +151,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     yxImage *resized = yxImage_new(RESIZED_WIDTH, RESIZED_HEIGHT);
     yxPlayer *player = image ? yxPlayer_new(file, image) : nullptr;
     if (player) limitFuzzOps(player);
-    if (player && yxPlayer_prepare(player) == 0) play(player, image, resized);
+    const int eventCount = static_cast<int>(std::min<size_t>(size, INPUT_EVENT_BYTES));
+    if (player && yxPlayer_prepare(player) == 0)
+        play(player, image, resized, data + size - eventCount, eventCount);
     if (player) yxPlayer_destroy(player);
     yxImage_free(resized);
     yxImage_free(image);

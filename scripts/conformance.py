@@ -7,8 +7,8 @@
 
 Each test folder holds test.swf, output.txt (one trace text a line) and test.toml, whose
 num_frames (or num_ticks) says how many frames the recording ran (1 when neither is given).
-Tests with an input.json are driven by pointer and key events, which the tool cannot feed yet:
-they are reported as skipped. Only a trailing line feed and CRLF line ends are normalised.
+A test with an input.json is driven by its pointer and key events (`--input`); its line says
+"with input". Only a trailing line feed and CRLF line ends are normalised.
 
 This is a report, not a gate: the exit status is 0 whatever the results, and also when the
 folder is absent (it says so). It is 2 only when the report cannot run at all (no tool).
@@ -34,6 +34,7 @@ class Result:
         self.status = status  # "pass", "FAIL", "skip"
         self.note = note
         self.diff = diff or []
+        self.with_input = False  # driven by the test's input.json
 
 
 def read_frames(toml_path):
@@ -87,8 +88,8 @@ def first_differences(expected, actual, limit):
 
 def run_test(tool, folder, name, timeout, lines):
     test = os.path.join(folder, name)
-    if os.path.exists(os.path.join(test, "input.json")):
-        return Result(name, "skip", "needs input events (input.json)")
+    events = os.path.join(test, "input.json")
+    with_input = os.path.exists(events)
     try:
         frames = read_frames(os.path.join(test, "test.toml"))
         with open(os.path.join(test, "output.txt"), "rb") as f:
@@ -97,6 +98,17 @@ def run_test(tool, folder, name, timeout, lines):
         return Result(name, "skip", "unreadable test: %s" % error)
     # The path goes to the tool as one argument: no shell sees it.
     argv = [tool, "trace", os.path.join(test, "test.swf"), "--frames", str(frames)]
+    if with_input:
+        argv += ["--input", os.path.abspath(events)]
+    result = run_tool(argv, name, frames, timeout, lines, expected)
+    if with_input:
+        result.with_input = True
+        result.note = ("with input; " + result.note) if result.note else "with input"
+    return result
+
+
+def run_tool(argv, name, frames, timeout, lines, expected):
+    """Runs the tool and compares what it traced with the expected lines."""
     try:
         run = subprocess.run(argv, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                              stderr=subprocess.PIPE, timeout=timeout)
@@ -159,6 +171,11 @@ def main():
     print("conformance: %d passed, %d failed, %d skipped of %d tests (%.1f%% of those run pass)"
           % (counts["pass"], counts["FAIL"], counts["skip"], len(results),
              100.0 * counts["pass"] / run if run else 0.0))
+    driven = [r for r in results if r.with_input]
+    if driven:
+        print("conformance with input: %d passed, %d failed of %d tests"
+              % (sum(1 for r in driven if r.status == "pass"),
+                 sum(1 for r in driven if r.status == "FAIL"), len(driven)))
     return 0
 
 

@@ -41,6 +41,11 @@ int runBench(int argc, char **argv) {
     PlayOptions options;
     options.frames = DEFAULT_FRAMES;
     if (!parsePlayOptions(argc, argv, false, options)) return 1;
+    if (!options.input.empty()) {
+        // Its figures are the frame cycle's steps; input events would be a cost of their own.
+        fprintf(stderr, "tansy-swf: bench does not take --input\n");
+        return 1;
+    }
 
     PlayedMovie movie;
     const OpenRequest request = requestFor(options);

@@ -23,18 +23,26 @@ struct Subcommand {
     "--random-start N (0 to 4294967295) starts the scripts' random numbers from N instead of\n"    \
     "the time, so that a movie using random() plays the same way every time.\n"
 
+// What --input does, for render and trace.
+#define INPUT_HELP                                                                                 \
+    "--input EVENTS.json feeds pointer and key events: a JSON array of {\"type\": ...}\n"          \
+    "objects. \"Wait\" plays one of the N frames; \"MouseMove\", \"MouseDown\" and \"MouseUp\"\n"  \
+    "carry \"pos\": [x, y] in stage pixels; \"KeyDown\" and \"KeyUp\" carry \"key\": a key name\n" \
+    "(\"Tab\", \"Left\", ...) or {\"Char\": \"a\"}. The frames left when the list ends play\n"     \
+    "without input. Other types are skipped with a warning.\n"
+
 const Subcommand SUBCOMMANDS[] = {
     {"info", "FILE", "header, blocks and dictionary of a movie",
      "Prints the movie's header as key: value lines, one line per block the engine's parser\n"
      "met (offset, code, name, length; in a compressed file offsets count from the end of the\n"
      "8-byte header), then the dictionary by character type.\n",
      runInfo},
-    {"render", "FILE -o OUT.png [--frames N] [--size WxH] [--random-start N]",
+    {"render", "FILE -o OUT.png [--frames N] [--size WxH] [--random-start N] [--input EVENTS.json]",
      "plays N frames (1) and writes the image; a %d in OUT writes every frame",
      "Plays N frames (1 by default) and writes the image as a PNG after the last one. When OUT\n"
      "holds a %d (%03d and so on; %% for a percent sign) every frame is written, numbered from\n"
      "1. The image is the movie's own size, fitted into 2048x2048, or the --size asked for (at\n"
-     "most 2048 pixels wide).\n" RANDOM_START_HELP,
+     "most 2048 pixels wide).\n" RANDOM_START_HELP INPUT_HELP,
      runRender},
     {"bench", "FILE [--frames N] [--size WxH] [--random-start N]",
      "plays N frames (200) and prints load and per-frame times, fps and peak memory",
@@ -42,11 +50,11 @@ const Subcommand SUBCOMMANDS[] = {
      "count, the load time (ms), the mean time per frame of advance, actions and render (us),\n"
      "the frames per second they add up to and the peak memory (MiB).\n" RANDOM_START_HELP,
      runBench},
-    {"trace", "FILE [--frames N] [--size WxH] [--random-start N]",
+    {"trace", "FILE [--frames N] [--size WxH] [--random-start N] [--input EVENTS.json]",
      "plays N frames (1) and prints what the scripts trace, one text a line",
      "Plays N frames (1 by default) and prints every text the movie's scripts trace, one a\n"
      "line, on standard output and nothing else there. Each frame is rendered into a small\n"
-     "image: the movie fitted to 240x320, or the --size asked for.\n" RANDOM_START_HELP,
+     "image: the movie fitted to 240x320, or the --size asked for.\n" RANDOM_START_HELP INPUT_HELP,
      runTrace},
 };
 

@@ -45,7 +45,7 @@ bool parsePlayOptions(int argc, char **argv, bool acceptOutput, PlayOptions &opt
     for (int i = 0; i < argc; ++i) {
         const char *arg = argv[i];
         const bool takesValue = !strcmp(arg, "--frames") || !strcmp(arg, "--size") ||
-                                !strcmp(arg, "--random-start") ||
+                                !strcmp(arg, "--random-start") || !strcmp(arg, "--input") ||
                                 (acceptOutput && !strcmp(arg, "-o"));
         if (takesValue) {
             if (i + 1 >= argc) {
@@ -59,6 +59,12 @@ bool parsePlayOptions(int argc, char **argv, bool acceptOutput, PlayOptions &opt
                     return false;
                 }
                 options.output = value;
+            } else if (!strcmp(arg, "--input")) {
+                if (!*value) {
+                    fprintf(stderr, "tansy-swf: --input needs a file name\n");
+                    return false;
+                }
+                options.input = value;
             } else if (!strcmp(arg, "--frames")) {
                 if (!parsePositive(value, value + strlen(value), options.frames)) {
                     fprintf(stderr, "tansy-swf: --frames %s: expected a whole number from 1\n",

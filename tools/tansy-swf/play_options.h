@@ -1,5 +1,5 @@
-// The arguments of the commands that play a movie (render, bench): one FILE and the options
-// -o OUT, --frames N, --size WxH and --random-start N, in any order.
+// The arguments of the commands that play a movie (render, bench, trace): one FILE and the
+// options -o OUT, --frames N, --size WxH, --random-start N and --input EVENTS.json, in any order.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,7 @@ struct PlayOptions {
     int width = 0;
     int height = 0;
     std::optional<uint32_t> randomStart; // --random-start: the scripts' random numbers start there
+    std::string input; // --input: the file of pointer and key events; empty when not given
 };
 
 // Fills options from the arguments after the command's name. acceptOutput says whether -o is

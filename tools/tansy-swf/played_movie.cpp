@@ -1,6 +1,7 @@
 #include "played_movie.h"
 
 #include "frame_size.h"
+#include "input_events.h"
 #include "input_file.h"
 
 #include "yx_action_object.h"
@@ -9,8 +10,12 @@
 #include "yx_image.h"
 #include "yx_input_stream.h"
 #include "yx_player.h"
+#include "yx_units.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -55,6 +60,31 @@ void route(bool fatal, const char *text) {
 
 void onWarning(const char *text) { route(false, text); }
 void onFatal(const char *text) { route(true, text); }
+
+// The player keeps the pointer in render units in 32 bits: a position further out than this
+// many pixels would wrap around onto the stage, so it is held at the edge of that range. It
+// stays far outside any stage.
+const double MAX_POINTER_PIXELS = INT32_MAX / YX_UNITS_PER_PIXEL;
+// Positions in the file may be any JSON number; they are first held to a range whose products
+// with the fit scale stay finite.
+const double MAX_STAGE_PIXELS = 1e12;
+
+int toImagePixel(double value) {
+    if (std::isnan(value)) return 0;
+    return static_cast<int>(
+        std::lround(std::clamp(value, -MAX_POINTER_PIXELS, MAX_POINTER_PIXELS)));
+}
+
+// Stage pixels through the fit matrix (fixed-point scale terms, translation in render units).
+void toImagePixels(const yxPlayer *player, double stageX, double stageY, int &x, int &y) {
+    const yxMatrix &m = player->fitMatrix;
+    const double sx = std::clamp(stageX, -MAX_STAGE_PIXELS, MAX_STAGE_PIXELS);
+    const double sy = std::clamp(stageY, -MAX_STAGE_PIXELS, MAX_STAGE_PIXELS);
+    x = toImagePixel(yx_fixedToDouble(m.a) * sx + yx_fixedToDouble(m.b) * sy +
+                     yx_unitsToPixels(m.tx));
+    y = toImagePixel(yx_fixedToDouble(m.c) * sx + yx_fixedToDouble(m.d) * sy +
+                     yx_unitsToPixels(m.ty));
+}
 
 } // namespace
 
@@ -129,6 +159,53 @@ void playFrame(yxPlayer *player) {
     while (yxPlayer_runActions(player, 0)) {
     }
     yxPlayer_render(player, nullptr, nullptr);
+}
+
+void feedInputEvent(yxPlayer *player, const InputEvent &event) {
+    int x = 0, y = 0;
+    switch (event.kind) {
+    case InputKind::Wait:
+        break;
+    case InputKind::MouseMove:
+        toImagePixels(player, event.x, event.y, x, y);
+        yxPlayer_mouseMove(player, x, y);
+        break;
+    case InputKind::MouseDown:
+        toImagePixels(player, event.x, event.y, x, y);
+        yxPlayer_mouseMove(player, x, y);
+        yxPlayer_mouseDown(player);
+        break;
+    case InputKind::MouseUp:
+        toImagePixels(player, event.x, event.y, x, y);
+        yxPlayer_mouseUp(player, x, y);
+        break;
+    case InputKind::KeyDown:
+        yxPlayer_keyDown(player, event.key);
+        break;
+    case InputKind::KeyUp:
+        yxPlayer_keyUp(player, event.key);
+        break;
+    }
+}
+
+bool playFrames(yxPlayer *player, const InputEventList *input, int frames,
+                const std::function<bool(int)> &afterFrame) {
+    int played = 0;
+    if (input)
+        for (const InputEvent &event : input->events) {
+            if (played >= frames) return true;
+            if (event.kind != InputKind::Wait) {
+                feedInputEvent(player, event);
+                continue;
+            }
+            playFrame(player);
+            if (!afterFrame(++played)) return false;
+        }
+    while (played < frames) {
+        playFrame(player);
+        if (!afterFrame(++played)) return false;
+    }
+    return true;
 }
 
 bool reportProblems(const PlayedMovie &movie) {

@@ -10,9 +10,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 
+struct InputEvent;
+struct InputEventList;
 struct yxImage;
 struct yxPlayer;
 
@@ -54,6 +57,17 @@ bool startPlayer(PlayedMovie &movie);
 // One frame the way the Flash view plays it: advance, run the action queue until it is empty,
 // render the changed areas.
 void playFrame(yxPlayer *player);
+
+// An input event given to the player: a pointer position in stage pixels is mapped to image
+// pixels by the player's fit scale; a key goes as its code. A Wait does nothing here.
+void feedInputEvent(yxPlayer *player, const InputEvent &event);
+
+// Plays `frames` frame cycles. With input, its events are fed in order and each Wait is one of
+// the cycles; the cycles left when the list ends run without input, and events after the last
+// cycle are not fed. After each cycle calls afterFrame with the cycle's number (from 1); when
+// it returns false nothing more is played and the result is false.
+bool playFrames(yxPlayer *player, const InputEventList *input, int frames,
+                const std::function<bool(int)> &afterFrame);
 
 // At the end of a command: the line naming the damage when the file was cut short and the
 // fatal engine errors' count line when there were any. True when either was written.

@@ -1,6 +1,8 @@
-// `tansy-swf render FILE -o OUT.png [--frames N] [--size WxH]`: plays N frames (1 by default)
-// the way the Flash view does and writes the image as PNG after the last one, or after every
+// `tansy-swf render FILE -o OUT.png [--frames N] [--size WxH] [--input EVENTS.json]`: plays N
+// frames (1 by default) the way the Flash view does, fed the pointer and key events of the input
+// file, and writes the image as PNG after the last one, or after every
 // one when OUT numbers its frames (output_pattern.h).
+#include "input_events.h"
 #include "output_pattern.h"
 #include "play_options.h"
 #include "played_movie.h"
@@ -13,7 +15,8 @@
 
 namespace {
 
-const char *const USAGE = "usage: tansy-swf render FILE -o OUT.png [--frames N] [--size WxH]\n";
+const char *const USAGE =
+    "usage: tansy-swf render FILE -o OUT.png [--frames N] [--size WxH] [--input EVENTS.json]\n";
 
 bool writeImage(const yxImage *image, const std::string &path) {
     std::string error;
@@ -43,15 +46,17 @@ int runRender(int argc, char **argv) {
         fprintf(stderr, "tansy-swf: -o %s: %s\n", options.output.c_str(), error.c_str());
         return 1;
     }
+    InputEventList input;
+    if (!options.input.empty() && !readInputEvents(options.input, options.frames, input)) return 1;
 
     PlayedMovie movie;
     const OpenRequest request = requestFor(options);
     if (!openMovieFile(request, movie) || !startPlayer(movie)) return 1;
-    for (int frame = 1; frame <= options.frames; ++frame) {
-        playFrame(movie.player);
-        const bool last = frame == options.frames;
-        if ((output.numbered() || last) && !writeImage(movie.image, output.fileFor(frame)))
-            return 1;
-    }
+    const bool written = playFrames(
+        movie.player, options.input.empty() ? nullptr : &input, options.frames, [&](int frame) {
+            const bool last = frame == options.frames;
+            return !(output.numbered() || last) || writeImage(movie.image, output.fileFor(frame));
+        });
+    if (!written) return 1;
     return reportProblems(movie) ? 1 : 0;
 }

@@ -1,9 +1,11 @@
-// `tansy-swf trace FILE [--frames N] [--size WxH]`: plays N frames (1 by default) the way the
-// Flash view does and prints every text the movie's scripts trace, one per line, on standard
+// `tansy-swf trace FILE [--frames N] [--size WxH] [--input EVENTS.json]`: plays N frames (1 by
+// default) the way the Flash view does, fed the pointer and key events of the input file, and
+// prints every text the movie's scripts trace, one per line, on standard
 // output and nothing else there; engine warnings and errors go to standard error. Rendering
 // stays part of each frame (it readies the clips for the next one), into a small image: the
 // movie fitted to at most 240 x 320 pixels, or the --size asked for.
 #include "frame_size.h"
+#include "input_events.h"
 #include "play_options.h"
 #include "played_movie.h"
 #include "subcommands.h"
@@ -16,7 +18,8 @@
 
 namespace {
 
-const char *const USAGE = "usage: tansy-swf trace FILE [--frames N] [--size WxH]\n";
+const char *const USAGE =
+    "usage: tansy-swf trace FILE [--frames N] [--size WxH] [--input EVENTS.json]\n";
 
 // The phone's screen: traces do not depend on the image size, so the cheapest useful one.
 const int TRACE_MAX_WIDTH = 240;
@@ -72,14 +75,16 @@ int runTrace(int argc, char **argv) {
     }
     PlayOptions options;
     if (!parsePlayOptions(argc, argv, false, options)) return 1;
+    InputEventList input;
+    if (!options.input.empty() && !readInputEvents(options.input, options.frames, input)) return 1;
 
     PlayedMovie movie;
     if (!openMovieFile(traceRequest(options), movie) || !startPlayer(movie)) return 1;
     // Set once the player is prepared (startPlayer makes and prepares it in one step); preparing
     // runs no script, so no text is missed.
     yx_setTraceHandler(movie.player, printTrace, stdout);
-    for (int frame = 1; frame <= options.frames; ++frame)
-        playFrame(movie.player);
+    playFrames(movie.player, options.input.empty() ? nullptr : &input, options.frames,
+               [](int) { return true; });
     if (fflush(stdout) != 0 || ferror(stdout)) {
         fprintf(stderr, "tansy-swf: cannot write the traces to standard output\n");
         return 1;
