@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -129,15 +130,20 @@ int main(int argc, char **argv) {
     CheckedReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    // Each case's time per move (of its last repetition; the table above has the medians when
+    // --benchmark_repetitions asks for them).
     const auto &ns = reporter.nanoseconds();
-    const auto base = ns.find("BM_MouseMove/20");
-    if (base != ns.end())
-        for (int n : {200, 2000}) {
-            const auto it = ns.find("BM_MouseMove/" + std::to_string(n));
-            if (it != ns.end())
-                printf("button_input_bench: %d buttons: %.2f us per move, %.1f times the 20-button "
-                       "scene's %.2f us\n",
-                       n, it->second / 1000, it->second / base->second, base->second / 1000);
-        }
+    const auto timeOf = [&](int buttons) {
+        const auto it = ns.find("BM_MouseMove/" + std::to_string(buttons));
+        return it == ns.end() ? -1.0 : it->second;
+    };
+    const double base = timeOf(20);
+    for (int n : {200, 2000}) {
+        const double t = timeOf(n);
+        if (base > 0 && t > 0)
+            printf("button_input_bench: %d buttons: %.2f us per move, %.1f times the 20-button "
+                   "scene's %.2f us\n",
+                   n, t / 1000, t / base, base / 1000);
+    }
     return reporter.finish("button_input_bench");
 }
