@@ -115,7 +115,8 @@ void BM_MouseMove(benchmark::State &state) {
         over += yxPlayer_mouseMove(played.player, path[at].first, path[at].second);
         at = (at + 1) % path.size();
     }
-    benchmark::DoNotOptimize(over);
+    // The share of moves that ended over a button.
+    state.counters["over"] = static_cast<double>(over) / static_cast<double>(state.iterations());
     // The button events queue no actions here (the buttons have none), so the queue stays
     // empty; run it anyway so nothing builds up.
     yxPlayer_runActions(played.player, 0);
