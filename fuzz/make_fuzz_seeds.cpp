@@ -1,7 +1,7 @@
 // make_fuzz_seeds FOLDER: writes small movies made with the test SWF writer into FOLDER, one per
 // feature the loader reads (header forms, shapes with every fill kind, every bitmap block,
-// morph shapes, sprites, place and remove records, labels, exports), a movie that changes every
-// frame it plays (moves, removals, nested sprites, masks, colour transforms, actions) and one
+// morph shapes, sprites, place and remove records, labels, exports, buttons), a movie that changes
+// every frame it plays (moves, removals, nested sprites, masks, colour transforms, actions) and one
 // whose masks and masked content are placed and removed in every order, as starting points for
 // the fuzzer beside the peer movies.
 // Then, for every compressed ("CWS") movie in FOLDER, it writes a plain ("FWS") copy named
@@ -15,6 +15,7 @@
 #include "action_writer.h"
 #include "bitmap_writer.h"
 #include "movie_actions.h"
+#include "swf_button_writer.h"
 #include "swf_morph_writer.h"
 #include "swf_text_writer.h"
 #include "swf_writer.h"
@@ -787,6 +788,139 @@ SwfWriter fieldsMovie() {
     return blocks;
 }
 
+// Code that traces the text, then ends.
+std::vector<uint8_t> traceCode(const char *text) {
+    ActionWriter a;
+    a.pushString(text).op(ACTION_TRACE).end();
+    return a.bytes();
+}
+
+// Code that goes to the frame (0 is the first) and plays.
+std::vector<uint8_t> gotoAndPlayCode(uint16_t frame) {
+    ActionWriter a;
+    a.gotoFrame(frame).op(ACTION_PLAY).end();
+    return a.bytes();
+}
+
+SwfButtonRecord buttonRecord(int states, int character, int depth, int32_t x) {
+    SwfButtonRecord r;
+    r.states = states;
+    r.character = character;
+    r.depth = depth;
+    r.matrix = translated(x, 0);
+    return r;
+}
+
+// Buttons that come and go: a DefineButton (a shape in each state, release code that goes back
+// to the first frame) and a DefineButton2 (TrackAsMenu, a shape in each state and a sprite in
+// the over state, condition actions for rolling over and out, press and release, dragging and
+// a key, the last one running to the block's end), placed on the root and in a sprite whose
+// second frame removes one of them; the root's frames remove, move and place them again and
+// its last frame goes back to the second.
+SwfWriter buttonsMovie() {
+    SwfWriter blocks;
+    blocks.block(SWF_SETBACKGROUNDCOLOR, SwfWriter().rgb(0xFFFFFF));
+    blocks.block(SWF_DEFINESHAPE, squareShape(1, 600, 0xFF0000FF));
+    blocks.block(SWF_DEFINESHAPE, squareShape(2, 600, 0x00FF00FF));
+    blocks.block(SWF_DEFINESHAPE, squareShape(3, 600, 0x0000FFFF));
+    blocks.block(SWF_DEFINESHAPE, squareShape(4, 700, 0x808080FF));
+    SwfWriter spinner;
+    spinner.u16(5).u16(2);
+    Place square;
+    square.flags = PLACE_CHARACTER | PLACE_MATRIX;
+    square.id = 2;
+    spinner.block(SWF_PLACEOBJECT2, placeObject2(square)).block(SWF_SHOWFRAME, {});
+    Place step;
+    step.flags = PLACE_MOVE | PLACE_MATRIX;
+    step.matrix = translated(100, 100);
+    spinner.block(SWF_PLACEOBJECT2, placeObject2(step)).block(SWF_SHOWFRAME, {});
+    spinner.block(SWF_END, {});
+    blocks.block(SWF_DEFINESPRITE, spinner);
+
+    SwfButton simple;
+    simple.id = 6;
+    simple.records = {buttonRecord(SWF_BUTTON_UP, 1, 1, 0), buttonRecord(SWF_BUTTON_OVER, 2, 1, 0),
+                      buttonRecord(SWF_BUTTON_DOWN, 3, 1, 0),
+                      buttonRecord(SWF_BUTTON_HIT, 4, 1, 0)};
+    simple.actions = gotoAndPlayCode(0);
+    blocks.block(SWF_DEFINEBUTTON, swfButtonBody(simple));
+
+    SwfButton menu;
+    menu.id = 7;
+    menu.flags = SWF_BUTTON_TRACK_AS_MENU;
+    SwfButtonRecord tinted = buttonRecord(SWF_BUTTON_UP, 1, 1, 0);
+    tinted.cxform.hasMult = true;
+    tinted.cxform.mult[3] = 128;
+    menu.records = {tinted, buttonRecord(SWF_BUTTON_OVER, 2, 1, 0),
+                    buttonRecord(SWF_BUTTON_OVER, 5, 2, 200),
+                    buttonRecord(SWF_BUTTON_DOWN, 3, 1, 0), buttonRecord(SWF_BUTTON_HIT, 4, 1, 0)};
+    const auto cond = [](int conditions, std::vector<uint8_t> code) {
+        SwfCondAction c;
+        c.conditions = conditions;
+        c.actions = std::move(code);
+        return c;
+    };
+    menu.condActions = {
+        cond(SWF_COND_ROLL_OVER, traceCode("over")),
+        cond(SWF_COND_ROLL_OUT, traceCode("out")),
+        cond(SWF_COND_PRESS | SWF_COND_RELEASE, traceCode("press or release")),
+        cond(SWF_COND_DRAG_OUT | SWF_COND_DRAG_OVER | SWF_COND_RELEASE_OUTSIDE, traceCode("drag")),
+        cond(swfKeyCondition(32), gotoAndPlayCode(2)),
+        cond(SWF_COND_RELEASE, gotoAndPlayCode(0)),
+    };
+    blocks.block(SWF_DEFINEBUTTON2, swfButton2Body(menu));
+
+    // Sprite 8: both buttons; its second frame drops the simple one and goes back to the first.
+    SwfWriter holder;
+    holder.u16(8).u16(2);
+    Place simpleInside;
+    simpleInside.flags = PLACE_CHARACTER | PLACE_MATRIX;
+    simpleInside.id = 6;
+    Place menuInside = simpleInside;
+    menuInside.depth = 2;
+    menuInside.id = 7;
+    menuInside.matrix = translated(800, 0);
+    holder.block(SWF_PLACEOBJECT2, placeObject2(simpleInside));
+    holder.block(SWF_PLACEOBJECT2, placeObject2(menuInside)).block(SWF_SHOWFRAME, {});
+    holder.block(SWF_REMOVEOBJECT2, SwfWriter().u16(1));
+    holder.block(SWF_DOACTION, SwfWriter().raw(gotoAndPlayCode(0))).block(SWF_SHOWFRAME, {});
+    holder.block(SWF_END, {});
+    blocks.block(SWF_DEFINESPRITE, holder);
+
+    // Frame 1: the buttons and the sprite holding them.
+    Place simpleOnRoot = simpleInside;
+    simpleOnRoot.matrix = translated(200, 200);
+    Place menuOnRoot = menuInside;
+    menuOnRoot.flags |= PLACE_NAME;
+    menuOnRoot.name = "menu";
+    menuOnRoot.matrix = translated(1200, 200);
+    Place holderOnRoot;
+    holderOnRoot.flags = PLACE_CHARACTER | PLACE_MATRIX | PLACE_NAME;
+    holderOnRoot.depth = 3;
+    holderOnRoot.id = 8;
+    holderOnRoot.matrix = translated(200, 2000);
+    holderOnRoot.name = "holder";
+    blocks.block(SWF_PLACEOBJECT2, placeObject2(simpleOnRoot));
+    blocks.block(SWF_PLACEOBJECT2, placeObject2(menuOnRoot));
+    blocks.block(SWF_PLACEOBJECT2, placeObject2(holderOnRoot)).block(SWF_SHOWFRAME, {});
+    // Frame 2: the simple button goes, the menu moves.
+    blocks.block(SWF_REMOVEOBJECT2, SwfWriter().u16(1));
+    Place moveMenu;
+    moveMenu.flags = PLACE_MOVE | PLACE_MATRIX;
+    moveMenu.depth = 2;
+    moveMenu.matrix = translated(1400, 600);
+    blocks.block(SWF_PLACEOBJECT2, placeObject2(moveMenu)).block(SWF_SHOWFRAME, {});
+    // Frame 3: the simple button comes back at another depth, the sprite goes.
+    Place simpleAgain = simpleOnRoot;
+    simpleAgain.depth = 4;
+    blocks.block(SWF_PLACEOBJECT2, placeObject2(simpleAgain));
+    blocks.block(SWF_REMOVEOBJECT2, SwfWriter().u16(3)).block(SWF_SHOWFRAME, {});
+    // Frame 4: back to the second frame.
+    blocks.block(SWF_DOACTION, SwfWriter().raw(gotoAndPlayCode(1))).block(SWF_SHOWFRAME, {});
+    blocks.block(SWF_END, {});
+    return blocks;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -810,6 +944,8 @@ int main(int argc, char **argv) {
     animatedCompressed.signature = "CWS";
     SwfHeader morphs = plain;
     morphs.frameCount = 4;
+    SwfHeader buttons = plain;
+    buttons.frameCount = 4;
     const struct {
         const char *name;
         std::vector<uint8_t> bytes;
@@ -826,6 +962,7 @@ int main(int argc, char **argv) {
         {"writer_bitmaps_damaged.swf", swfMovie(plain, damagedBitmapsMovie())},
         {"writer_fonts.swf", swfMovie(plain, fontsMovie())},
         {"writer_fields.swf", swfMovie(plain, fieldsMovie())},
+        {"writer_buttons.swf", swfMovie(buttons, buttonsMovie())},
     };
     for (const auto &input : seeds) {
         if (!writeFile(folder + "/" + input.name, input.bytes)) {

@@ -16,7 +16,8 @@ void readDefineButton(yxMovie *movie, yxInputStream *stream, int length);
 void readDefineButton2(yxMovie *movie, yxInputStream *stream, int length);
 // One button record: version 1 (DefineButton) carries no colour transform, version 2 does. The
 // record goes into each state frame its flags select, in the order hit, up, down, over.
-// Returns 0 at the end record (or when the block ends), 1 otherwise.
+// Returns 0 at the end record (or when the block ends), 1 otherwise. The bounds on records a
+// button holds count from the start of the block reader that calls it.
 int readButtonRecord(yxMovie *movie, yxInputStream *stream, yxButtonCharacter *button, int version);
 // One BUTTONCONDACTION record, added to the button with its condition flags. Returns its
 // CondActionSize: 0 for the last record (its code runs to the block's end), and 0 as well when

@@ -1,12 +1,13 @@
 // `tansy-swf info FILE`: the movie header as "key: value" lines, one line per block header the
 // parser met (sprite contents indented), then the dictionary by character type, the bitmaps
-// with their size and kind, the fonts, texts and text fields, then the masks (place records with a
-// clip depth) of the root and each sprite, if any.
+// with their size and kind, the fonts, texts and text fields, the buttons, then the masks (place
+// records with a clip depth) of the root and each sprite, if any.
 #include "loaded_movie.h"
 #include "subcommands.h"
 
 #include "yx_bitmap_character.h"
 #include "yx_block_parser.h"
+#include "yx_button_character.h"
 #include "yx_character.h"
 #include "yx_font_character.h"
 #include "yx_image.h"
@@ -236,6 +237,48 @@ void printWords(const LoadedMovie &loaded) {
     }
 }
 
+// Records of a button state frame.
+int recordCount(const yxTimeline *states, int frame) {
+    int n = 0;
+    for (const yxPlaceRecord *r = yxTimeline_getRecords(states, frame); r; r = r->next)
+        ++n;
+    return n;
+}
+
+// One line per button: its records per state, its condition actions with their flags (the
+// first 16), and TrackAsMenu when set.
+void printButtons(const LoadedMovie &loaded) {
+    constexpr size_t FLAGS_SHOWN = 16;
+    const yxDictionary *dictionary = yxMovie_getDictionary(yxInputStream_getMovie(loaded.stream));
+    std::vector<std::string> lines;
+    const int slots = yxDictionary_getSlotCount(dictionary);
+    for (int id = 0; id < slots; ++id) {
+        const yxButtonCharacter *button = yxButton_cast(yxDictionary_get(dictionary, id));
+        if (!button) continue;
+        char text[160];
+        snprintf(text, sizeof text,
+                 "id %d: records up %d, over %d, down %d, hit %d; %d condition %s", id,
+                 recordCount(button->states, BUTTON_STATE_UP),
+                 recordCount(button->states, BUTTON_STATE_OVER),
+                 recordCount(button->states, BUTTON_STATE_DOWN),
+                 recordCount(button->states, BUTTON_STATE_HIT), button->nActions,
+                 button->nActions == 1 ? "action" : "actions");
+        std::string line = text;
+        for (size_t i = 0; i < button->actions.size() && i < FLAGS_SHOWN; ++i) {
+            snprintf(text, sizeof text, "0x%04x", button->actions[i].conditions);
+            line += (i == 0 ? " (" : ", ") + std::string(text);
+        }
+        if (button->actions.size() > FLAGS_SHOWN) line += ", ...";
+        if (!button->actions.empty()) line += ")";
+        if (button->flags & BUTTON_TRACK_AS_MENU) line += ", track as menu";
+        lines.push_back(line);
+    }
+    if (lines.empty()) return;
+    printf("buttons: %zu\n", lines.size());
+    for (const std::string &line : lines)
+        printf("  %s\n", line.c_str());
+}
+
 } // namespace
 
 int runInfo(int argc, char **argv) {
@@ -250,6 +293,7 @@ int runInfo(int argc, char **argv) {
     printDictionary(movie);
     printBitmaps(movie);
     printWords(movie);
+    printButtons(movie);
     printClipDepths(movie);
     fflush(stdout);
     const bool damaged = reportDamage(movie);
