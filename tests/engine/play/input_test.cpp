@@ -179,3 +179,33 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// A clip removed by the timeline while it is dragged: the player lets go of it, and the moves
+// that follow touch nothing freed (the sanitizer tree runs this).
+TEST(Drag, ARemovedClipIsLetGo) {
+    SwfWriter blocks;
+    blocks.raw(rectShape(1, 0, 0, px(20), px(20), 0xFF0000FF));
+    blocks.raw(sprite(2, 1, SwfWriter().raw(place(1, 1)).raw(showFrame())));
+    blocks.raw(placeNamed(2, 1, "box"));
+    blocks
+        .raw(doAction(seq({num(0), str("box"), op(ACTION_GETVARIABLE), str("startDrag"),
+                           op(ACTION_CALLMETHOD), op(ACTION_POP)})
+                          .end()
+                          .bytes()))
+        .raw(showFrame());
+    blocks.raw(removeAt(1)).raw(showFrame());
+    blocks.raw(doAction(ActionWriter().op(ACTION_STOP).end().bytes())).raw(showFrame());
+    TestPlayer p(movie(100, 100, 3, blocks), 100, 100);
+    ASSERT_TRUE(p.prepared());
+    p.cycle();
+    ASSERT_NE(p.player()->dragTarget, nullptr);
+    yxPlayer_mouseMove(p.player(), 10, 10);
+    p.cycle();
+    EXPECT_EQ(p.player()->dragTarget, nullptr);
+    yxPlayer_mouseMove(p.player(), 30, 30);
+    p.cycle();
+}
+
+} // namespace
