@@ -79,3 +79,9 @@ int yxMovie_getWidth(const yxMovie *movie);
 int yxMovie_getHeight(const yxMovie *movie);
 int yxMovie_getFrameCount(const yxMovie *movie);   // nFrames
 int yxMovie_getFramesLoaded(const yxMovie *movie); // framesLoaded
+
+// The stream format of the movie's timeline (SoundStreamHead); a later head replaces it.
+void yxMovie_setStreamFormat(yxMovie *movie, int format, int rate, int bits, int stereo,
+                             int samplesPerFrame, int latencySeek);
+// A stream block of the movie's stream format holding the data, set as the last frame's.
+void yxMovie_addStreamBlock(yxMovie *movie, int count, int seek, std::vector<uint8_t> data);

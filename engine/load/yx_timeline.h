@@ -14,6 +14,8 @@
 #include <vector>
 
 struct yxCharacter;
+struct yxSoundInfo;
+struct yxStreamBlock;
 
 // Clip event slots, numbered by the bit of the clip-event flags that selects them.
 enum {
@@ -55,6 +57,10 @@ const std::vector<yxActionRef> &yxPlaceRecord_getEvents(const yxPlaceRecord *rec
 struct yxFrame {
     yxPlaceRecord *records = nullptr; // ascending depth, owned
     std::vector<yxActionRef> actions; // DoAction blocks of the frame, in file order
+    // The frame's SoundStreamBlock, or null; shared with the mixer while it is queued.
+    std::shared_ptr<const yxStreamBlock> streamBlock;
+    // StartSound records of the frame, the most recent first; shared with playing channels.
+    std::vector<std::shared_ptr<yxSoundInfo>> sounds;
 };
 
 struct yxTimeline {
@@ -96,5 +102,10 @@ void yxTimeline_removeDepth(yxTimeline *timeline, int depth);
 // The same, but only a record whose depth and character both match.
 void yxTimeline_removeCharacterAtDepth(yxTimeline *timeline, const yxCharacter *character,
                                        int depth);
+// Prepends a StartSound record to the last frame's sounds.
+void yxTimeline_addSound(yxTimeline *timeline, std::shared_ptr<yxSoundInfo> sound);
+// Sets the last frame's stream block; one already there is replaced, with the warning
+// "Timeline frame already has sound stream block".
+void yxTimeline_setStreamBlock(yxTimeline *timeline, std::shared_ptr<const yxStreamBlock> block);
 // Appends an action block to the last frame's actions.
 void yxTimeline_addAction(yxTimeline *timeline, yxActionRef actions);
