@@ -143,5 +143,9 @@ void yxPlayer_keyUp(yxPlayer *player, int code);
 yxDrawable *yxPlayer_hitTest(yxPlayer *player, int x, int y);
 // A button leaving the stage stops being the active one.
 void yxPlayer_forgetButton(yxPlayer *player, yxDrawable *button);
+// Sound output for a host: mixes the player's sounds into frames 0 to *count - 1 of buffer (two
+// 32-bit accumulators a frame, added to; up to SOUND_MIX_ROOM frames more may be written) and
+// sets *count to the furthest frame written. Returns 1.
+int yxPlayer_mixSound(yxPlayer *player, int32_t *buffer, int *count);
 // The frame counter of the log's frame lines (process-wide).
 int yx_getFrameCounter();

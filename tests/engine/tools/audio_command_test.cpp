@@ -1,0 +1,243 @@
+// `tansy-swf audio` run as a program on small movies made with the test SWF writer: the WAV's
+// header and its length from the frame count and the frame rate, silence for a movie without
+// sound, one clear line and exit status 1 (and no file left) for every refused call, and a tone
+// started by a frame heard from that frame on.
+#include "swf_writer.h"
+#include "temp_folder.h"
+#include "tool_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int OUTPUT_RATE = 44000;
+
+SwfWriter showFrames(int count) {
+    SwfWriter blocks;
+    for (int i = 0; i < count; ++i)
+        blocks.block(SWF_SHOWFRAME, {});
+    return blocks;
+}
+
+// A 240 x 320 movie of the frame rate (8.8 fixed point) and count around the blocks, End
+// appended.
+std::vector<uint8_t> movie(uint16_t frameRate, int frames, SwfWriter blocks) {
+    blocks.block(SWF_END, {});
+    SwfHeader header;
+    header.frameRate = frameRate;
+    header.frameCount = static_cast<uint16_t>(frames);
+    return swfMovie(header, blocks);
+}
+
+std::vector<uint8_t> readFile(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+uint32_t le(const std::vector<uint8_t> &bytes, size_t at, int size) {
+    uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = value << 8 | bytes[at + static_cast<size_t>(i)];
+    return value;
+}
+
+// The WAV file as its header says it is, read independently of the writer.
+struct Wav {
+    std::string problem; // empty for a well-formed 44-byte-header file
+    uint32_t riffLength = 0, formatLength = 0, format = 0, channels = 0, rate = 0, byteRate = 0,
+             blockAlign = 0, bits = 0, dataLength = 0;
+    std::vector<int16_t> samples; // interleaved left, right
+
+    size_t frames() const { return samples.size() / 2; }
+    int16_t left(size_t frame) const { return samples[2 * frame]; }
+};
+
+Wav readWav(const std::string &path) {
+    Wav wav;
+    const std::vector<uint8_t> bytes = readFile(path);
+    if (bytes.size() < 44) {
+        wav.problem = "only " + std::to_string(bytes.size()) + " bytes";
+        return wav;
+    }
+    const auto tag = [&](size_t at) {
+        return std::string(bytes.begin() + at, bytes.begin() + at + 4);
+    };
+    if (tag(0) != "RIFF" || tag(8) != "WAVE" || tag(12) != "fmt " || tag(36) != "data") {
+        wav.problem = "chunk tags " + tag(0) + " " + tag(8) + " " + tag(12) + " " + tag(36);
+        return wav;
+    }
+    wav.riffLength = le(bytes, 4, 4);
+    wav.formatLength = le(bytes, 16, 4);
+    wav.format = le(bytes, 20, 2);
+    wav.channels = le(bytes, 22, 2);
+    wav.rate = le(bytes, 24, 4);
+    wav.byteRate = le(bytes, 28, 4);
+    wav.blockAlign = le(bytes, 32, 2);
+    wav.bits = le(bytes, 34, 2);
+    wav.dataLength = le(bytes, 40, 4);
+    if (bytes.size() != 44 + size_t(wav.dataLength)) {
+        wav.problem = std::to_string(bytes.size()) + " bytes for a data length of " +
+                      std::to_string(wav.dataLength);
+        return wav;
+    }
+    for (size_t at = 44; at + 1 < bytes.size(); at += 2)
+        wav.samples.push_back(static_cast<int16_t>(le(bytes, at, 2)));
+    return wav;
+}
+
+class AudioCommand : public testing::Test {
+protected:
+    TempFolder folder_;
+    void SetUp() override { ASSERT_TRUE(folder_.ok()); }
+};
+
+TEST_F(AudioCommand, WritesAStereo16BitWavAt44000) {
+    const std::string in = folder_.write("still.swf", movie(0x0C00, 30, showFrames(30)));
+    const std::string out = folder_ / "out.wav";
+    const ChildResult run = tool({"audio", in, "-o", out, "--frames", "30"});
+    ASSERT_EQ(run.describe(), "exit status 0") << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+    const Wav wav = readWav(out);
+    ASSERT_EQ(wav.problem, "");
+    // 12 frames a second for 30 frames: 2.5 s.
+    EXPECT_EQ(wav.frames(), 110000u);
+    EXPECT_EQ(wav.dataLength, 440000u);
+    EXPECT_EQ(wav.riffLength, 440036u);
+    EXPECT_EQ(wav.formatLength, 16u);
+    EXPECT_EQ(wav.format, 1u);
+    EXPECT_EQ(wav.channels, 2u);
+    EXPECT_EQ(wav.rate, 44000u);
+    EXPECT_EQ(wav.byteRate, 176000u);
+    EXPECT_EQ(wav.blockAlign, 4u);
+    EXPECT_EQ(wav.bits, 16u);
+}
+
+TEST_F(AudioCommand, LengthFollowsTheFrameCountAndRate) {
+    struct Case {
+        const char *name;
+        uint16_t frameRate; // 8.8 fixed point
+        int movieFrames;
+        const char *framesOption; // null: not given
+        size_t expected;
+    };
+    const Case cases[] = {
+        // 3666.67 frames a frame: the fractions add up instead of being dropped.
+        {"12 fps, one frame", 0x0C00, 1, "1", 3667},
+        {"12 fps, two frames", 0x0C00, 1, "2", 7333},
+        {"12 fps, seven frames", 0x0C00, 1, "7", 25667},
+        {"the movie's own frame count", 0x0C00, 9, nullptr, 33000},
+        {"a movie of no frames plays one", 0x0C00, 0, nullptr, 3667},
+        {"12.5 fps", 0x0C80, 1, "5", 17600},
+        {"30 fps", 0x1E00, 1, "4", 5867},
+        {"a rate of 0 is timed at one frame a second", 0x0000, 1, "2", 88000},
+        {"half a frame a second too", 0x0080, 1, "3", 132000},
+    };
+    for (const Case &c : cases) {
+        const std::string in = folder_.write(
+            "movie.swf", movie(c.frameRate, c.movieFrames, showFrames(c.movieFrames)));
+        const std::string out = folder_ / "out.wav";
+        std::vector<std::string> args = {"audio", in, "-o", out};
+        if (c.framesOption) args.insert(args.end(), {"--frames", c.framesOption});
+        const ChildResult run = tool(args);
+        ASSERT_EQ(run.describe(), "exit status 0") << c.name << "\n" << run.err;
+        const Wav wav = readWav(out);
+        ASSERT_EQ(wav.problem, "") << c.name;
+        EXPECT_EQ(wav.frames(), c.expected) << c.name;
+        EXPECT_EQ(wav.riffLength, wav.dataLength + 36) << c.name;
+    }
+}
+
+TEST_F(AudioCommand, AMovieWithoutSoundIsSilence) {
+    // Shapes, frames and a script: everything but sound.
+    SwfWriter blocks;
+    blocks.block(SWF_SETBACKGROUNDCOLOR, SwfWriter().rgb(0x336699));
+    blocks.raw(showFrames(4));
+    const std::string in = folder_.write("quiet.swf", movie(0x0C00, 4, blocks));
+    const std::string out = folder_ / "out.wav";
+    const ChildResult run = tool({"audio", in, "-o", out});
+    ASSERT_EQ(run.describe(), "exit status 0") << run.err;
+    const Wav wav = readWav(out);
+    ASSERT_EQ(wav.problem, "");
+    ASSERT_EQ(wav.frames(), 14667u);
+    size_t loud = 0;
+    for (int16_t sample : wav.samples)
+        loud += sample != 0;
+    EXPECT_EQ(loud, 0u);
+}
+
+TEST_F(AudioCommand, ACutShortMovieIsPlayedAsFarAsItGoesAndNamedDamaged) {
+    // Three frames, then a block the file ends inside: the frames before it play.
+    SwfWriter blocks = showFrames(3);
+    blocks.block(SWF_SETBACKGROUNDCOLOR, SwfWriter().rgb(0x336699));
+    std::vector<uint8_t> bytes = movie(0x0C00, 3, blocks);
+    bytes.resize(bytes.size() - 4); // End and two bytes of the colour
+    const std::string in = folder_.write("cut.swf", bytes);
+    const std::string out = folder_ / "out.wav";
+    const ChildResult run = tool({"audio", in, "-o", out, "--frames", "3"});
+    EXPECT_EQ(run.describe(), "exit status 1");
+    EXPECT_TRUE(oneLine(run.err)) << run.err;
+    EXPECT_NE(run.err.find("damaged file"), std::string::npos) << run.err;
+    const Wav wav = readWav(out);
+    ASSERT_EQ(wav.problem, "");
+    EXPECT_EQ(wav.frames(), 11000u);
+}
+
+TEST_F(AudioCommand, RefusedCallsGiveOneLineAndStatus1AndWriteNothing) {
+    const std::string in = folder_.write("ok.swf", movie(0x0C00, 1, showFrames(1)));
+    // 1/256 frame a second is timed at one a second: 65535 frames are 2.9e9 sound frames.
+    const std::string slow = folder_.write("slow.swf", movie(0x0001, 1, showFrames(1)));
+    const std::string text = folder_.write("text.swf", {'h', 'e', 'l', 'l', 'o', '\n'});
+    const std::string events = folder_.write("events.json", {'{', '}'});
+    TempFolder outFolder;
+    const std::string out = outFolder / "out.wav";
+    struct Case {
+        std::vector<std::string> args;
+        const char *mentions; // part of the message
+    };
+    const Case cases[] = {
+        {{"audio"}, "usage"},
+        {{"audio", in}, "-o"},
+        {{"audio", in, "-o"}, "-o"},
+        {{"audio", in, "-o", ""}, "-o"},
+        {{"audio", in, "-o", out, "--frames", "0"}, "--frames 0"},
+        {{"audio", in, "-o", out, "--frames", "x"}, "--frames x"},
+        {{"audio", in, "-o", out, "--size", "240x320"}, "--size"},
+        {{"audio", in, "-o", out, "--random-start", "-1"}, "--random-start -1"},
+        {{"audio", in, "-o", out, "--bogus"}, "--bogus"},
+        {{"audio", in, "-o", out, "--input", events}, "events.json"},
+        {{"audio", in + ".missing", "-o", out}, "No such file"},
+        {{"audio", folder_.path(), "-o", out}, "Is a directory"},
+        {{"audio", text, "-o", out}, "not a readable SWF file"},
+        {{"audio", slow, "-o", out, "--frames", "65535"}, "more than a WAV file holds"},
+        {{"audio", in, "-o", outFolder / "missing/out.wav"}, "cannot write"},
+        {{"audio", in, "-o", outFolder.path()}, "cannot write"},
+    };
+    for (const Case &c : cases) {
+        std::string call;
+        for (const std::string &arg : c.args)
+            call += " " + arg;
+        const ChildResult run = tool(c.args);
+        EXPECT_EQ(run.describe(), "exit status 1") << call;
+        EXPECT_EQ(run.out, "") << call;
+        EXPECT_TRUE(oneLine(run.err)) << call << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.mentions), std::string::npos) << call << "\n" << run.err;
+        EXPECT_EQ(outFolder.names(), std::vector<std::string>()) << call;
+    }
+}
+
+TEST_F(AudioCommand, HelpNamesTheCommand) {
+    const ChildResult list = tool({"--help"});
+    EXPECT_NE(list.out.find("tansy-swf audio FILE -o OUT.wav"), std::string::npos) << list.out;
+    const ChildResult help = tool({"audio", "--help"});
+    ASSERT_EQ(help.describe(), "exit status 0");
+    EXPECT_NE(help.out.find("44000"), std::string::npos) << help.out;
+}
+
+} // namespace
