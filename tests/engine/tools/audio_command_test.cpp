@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -89,6 +91,52 @@ Wav readWav(const std::string &path) {
     for (size_t at = 44; at + 1 < bytes.size(); at += 2)
         wav.samples.push_back(static_cast<int16_t>(le(bytes, at, 2)));
     return wav;
+}
+
+enum { SWF_DEFINESOUND = 14, SWF_STARTSOUND = 15 };
+// DefineSound's format byte: uncompressed little-endian (3), 44000 Hz (3), 16 bits, mono.
+const uint8_t PCM_44000_16_MONO = 0x3 << 4 | 0x3 << 2 | 0x2;
+
+// DefineSound of 16-bit mono samples at 44000 Hz.
+SwfWriter defineSound(int id, const std::vector<int16_t> &samples) {
+    SwfWriter body;
+    body.u16(id).u8(PCM_44000_16_MONO).u32(static_cast<uint32_t>(samples.size()));
+    for (int16_t sample : samples)
+        body.u16(static_cast<uint16_t>(sample));
+    SwfWriter block;
+    return block.block(SWF_DEFINESOUND, body);
+}
+
+// StartSound with no options: played once from its start.
+SwfWriter startSound(int id) {
+    SwfWriter block;
+    return block.block(SWF_STARTSOUND, SwfWriter().u16(id).u8(0));
+}
+
+const double PI = 3.14159265358979323846;
+
+// `frames` samples of a sine of the frequency at 44000 Hz.
+std::vector<int16_t> tone(double frequency, int frames, double amplitude) {
+    std::vector<int16_t> samples;
+    for (int i = 0; i < frames; ++i)
+        samples.push_back(static_cast<int16_t>(
+            std::lround(amplitude * std::sin(2 * PI * frequency * i / OUTPUT_RATE))));
+    return samples;
+}
+
+// The left channel's sign changes per second over [from, to): twice the frequency of a tone.
+double crossingRate(const Wav &wav, size_t from, size_t to) {
+    int changes = 0;
+    for (size_t i = from + 1; i < to; ++i)
+        changes += (wav.left(i - 1) < 0) != (wav.left(i) < 0);
+    return changes * double(OUTPUT_RATE) / double(to - from);
+}
+
+double rms(const Wav &wav, size_t from, size_t to) {
+    double sum = 0;
+    for (size_t i = from; i < to; ++i)
+        sum += double(wav.left(i)) * wav.left(i);
+    return std::sqrt(sum / double(to - from));
 }
 
 class AudioCommand : public testing::Test {
@@ -187,6 +235,71 @@ TEST_F(AudioCommand, ACutShortMovieIsPlayedAsFarAsItGoesAndNamedDamaged) {
     const Wav wav = readWav(out);
     ASSERT_EQ(wav.problem, "");
     EXPECT_EQ(wav.frames(), 11000u);
+}
+
+// What the two tests below need from the engine besides this command; empty once the engine
+// has it.
+const char *const SOUND_MISSING = "needs the DefineSound and StartSound readers and the mixer "
+                                  "behind yxPlayer_mixSound (a silent stand-in here)";
+
+TEST_F(AudioCommand, AToneStartedInFrame5IsHeardFromThere) {
+    if (*SOUND_MISSING) GTEST_SKIP() << SOUND_MISSING;
+    // One second of 440 Hz (100 samples a period), started as frame 5 is entered.
+    SwfWriter blocks = defineSound(1, tone(440, OUTPUT_RATE, 12000));
+    blocks.raw(showFrames(4)).raw(startSound(1)).raw(showFrames(6));
+    const std::string in = folder_.write("tone.swf", movie(0x0C00, 10, blocks));
+    const std::string out = folder_ / "out.wav";
+    const ChildResult run = tool({"audio", in, "-o", out});
+    ASSERT_EQ(run.describe(), "exit status 0") << run.err;
+    const Wav wav = readWav(out);
+    ASSERT_EQ(wav.problem, "");
+    ASSERT_EQ(wav.frames(), 36667u);
+    // Frames 1 to 4 last 4 x 44000 / 12 output frames, rounded.
+    const size_t start = 14667;
+    size_t first = 0;
+    while (first < wav.frames() && wav.samples[2 * first] == 0 && wav.samples[2 * first + 1] == 0)
+        ++first;
+    // The sine's first sample is 0: the first sound is one frame or so after the start.
+    EXPECT_GE(first, start) << "sound before frame 5";
+    EXPECT_LE(first, start + 4) << "frame 5 silent at its start";
+    // Half a second into the tone: 880 sign changes a second, and loud.
+    const size_t from = start + 100, to = start + 100 + OUTPUT_RATE / 2;
+    EXPECT_NEAR(crossingRate(wav, from, to), 880, 880 * 0.01);
+    EXPECT_GT(rms(wav, from, to), 1000);
+    // A mono sound through the identity transform: both sides alike.
+    size_t unlike = 0;
+    for (size_t i = from; i < to; ++i)
+        unlike += wav.samples[2 * i] != wav.samples[2 * i + 1];
+    EXPECT_EQ(unlike, 0u);
+    // The second is over before the last frame ends: silence again.
+    EXPECT_EQ(rms(wav, start + OUTPUT_RATE + 1200, wav.frames()), 0);
+}
+
+TEST_F(AudioCommand, SumsPastSixteenBitsAreClippedNotWrapped) {
+    if (*SOUND_MISSING) GTEST_SKIP() << SOUND_MISSING;
+    // Four full-scale square waves at once (100 samples a period): their sum is four times what
+    // 16 bits hold. Wrapped, it would come out as small values of either sign.
+    std::vector<int16_t> square;
+    for (int i = 0; i < OUTPUT_RATE / 10; ++i)
+        square.push_back(i % 100 < 50 ? INT16_MAX : INT16_MIN + 1);
+    SwfWriter blocks = defineSound(1, square);
+    blocks.raw(startSound(1)).raw(startSound(1)).raw(startSound(1)).raw(startSound(1));
+    blocks.raw(showFrames(1));
+    const std::string in = folder_.write("loud.swf", movie(0x0C00, 1, blocks));
+    const std::string out = folder_ / "out.wav";
+    const ChildResult run = tool({"audio", in, "-o", out});
+    ASSERT_EQ(run.describe(), "exit status 0") << run.err;
+    const Wav wav = readWav(out);
+    ASSERT_EQ(wav.problem, "");
+    ASSERT_EQ(wav.frames(), 3667u);
+    std::string wrong;
+    for (size_t i = 0; i < wav.frames() && wrong.size() < 200; ++i) {
+        const int16_t expected = i % 100 < 50 ? INT16_MAX : INT16_MIN;
+        if (wav.samples[2 * i] != expected || wav.samples[2 * i + 1] != expected)
+            wrong += "frame " + std::to_string(i) + ": " + std::to_string(wav.samples[2 * i]) +
+                     ", " + std::to_string(wav.samples[2 * i + 1]) + "\n";
+    }
+    EXPECT_EQ(wrong, "");
 }
 
 TEST_F(AudioCommand, RefusedCallsGiveOneLineAndStatus1AndWriteNothing) {
