@@ -2,6 +2,7 @@
 // header and its length from the frame count and the frame rate, silence for a movie without
 // sound, one clear line and exit status 1 (and no file left) for every refused call, and a tone
 // started by a frame heard from that frame on.
+#include "swf_sound_writer.h"
 #include "swf_writer.h"
 #include "temp_folder.h"
 #include "tool_run.h"
@@ -93,35 +94,20 @@ Wav readWav(const std::string &path) {
     return wav;
 }
 
-enum { SWF_DEFINESOUND = 14, SWF_STARTSOUND = 15 };
-// DefineSound's format byte: uncompressed little-endian (3), 44000 Hz (3), 16 bits, mono.
-const uint8_t PCM_44000_16_MONO = 0x3 << 4 | 0x3 << 2 | 0x2;
-
-// DefineSound of 16-bit mono samples at 44000 Hz.
-SwfWriter defineSound(int id, const std::vector<int16_t> &samples) {
-    SwfWriter body;
-    body.u16(id).u8(PCM_44000_16_MONO).u32(static_cast<uint32_t>(samples.size()));
-    for (int16_t sample : samples)
-        body.u16(static_cast<uint16_t>(sample));
+// DefineSound of 16-bit little-endian mono samples at 44000 Hz.
+SwfWriter defineSound(int id, const std::vector<uint8_t> &data) {
+    SwfSound sound;
+    sound.id = id;
+    sound.sampleCount = static_cast<uint32_t>(data.size() / 2);
+    sound.data = data;
     SwfWriter block;
-    return block.block(SWF_DEFINESOUND, body);
+    return block.block(SWF_DEFINESOUND, swfDefineSoundBody(sound));
 }
 
 // StartSound with no options: played once from its start.
 SwfWriter startSound(int id) {
     SwfWriter block;
-    return block.block(SWF_STARTSOUND, SwfWriter().u16(id).u8(0));
-}
-
-const double PI = 3.14159265358979323846;
-
-// `frames` samples of a sine of the frequency at 44000 Hz.
-std::vector<int16_t> tone(double frequency, int frames, double amplitude) {
-    std::vector<int16_t> samples;
-    for (int i = 0; i < frames; ++i)
-        samples.push_back(static_cast<int16_t>(
-            std::lround(amplitude * std::sin(2 * PI * frequency * i / OUTPUT_RATE))));
-    return samples;
+    return block.block(SWF_STARTSOUND, swfStartSoundBody(id));
 }
 
 // The left channel's sign changes per second over [from, to): twice the frequency of a tone.
@@ -245,7 +231,7 @@ const char *const SOUND_MISSING = "needs the DefineSound and StartSound readers 
 TEST_F(AudioCommand, AToneStartedInFrame5IsHeardFromThere) {
     if (*SOUND_MISSING) GTEST_SKIP() << SOUND_MISSING;
     // One second of 440 Hz (100 samples a period), started as frame 5 is entered.
-    SwfWriter blocks = defineSound(1, tone(440, OUTPUT_RATE, 12000));
+    SwfWriter blocks = defineSound(1, swfSinePCM(440, OUTPUT_RATE, 16, false, OUTPUT_RATE));
     blocks.raw(showFrames(4)).raw(startSound(1)).raw(showFrames(6));
     const std::string in = folder_.write("tone.swf", movie(0x0C00, 10, blocks));
     const std::string out = folder_ / "out.wav";
@@ -279,9 +265,12 @@ TEST_F(AudioCommand, SumsPastSixteenBitsAreClippedNotWrapped) {
     if (*SOUND_MISSING) GTEST_SKIP() << SOUND_MISSING;
     // Four full-scale square waves at once (100 samples a period): their sum is four times what
     // 16 bits hold. Wrapped, it would come out as small values of either sign.
-    std::vector<int16_t> square;
-    for (int i = 0; i < OUTPUT_RATE / 10; ++i)
-        square.push_back(i % 100 < 50 ? INT16_MAX : INT16_MIN + 1);
+    std::vector<uint8_t> square;
+    for (int i = 0; i < OUTPUT_RATE / 10; ++i) {
+        const uint16_t sample = i % 100 < 50 ? 0x7FFF : 0x8001;
+        square.insert(square.end(),
+                      {static_cast<uint8_t>(sample), static_cast<uint8_t>(sample >> 8)});
+    }
     SwfWriter blocks = defineSound(1, square);
     blocks.raw(startSound(1)).raw(startSound(1)).raw(startSound(1)).raw(startSound(1));
     blocks.raw(showFrames(1));
