@@ -320,6 +320,8 @@ TEST_F(AudioCommand, RefusedCallsGiveOneLineAndStatus1AndWriteNothing) {
         {{"audio", slow, "-o", out, "--frames", "65535"}, "more than a WAV file holds"},
         {{"audio", in, "-o", outFolder / "missing/out.wav"}, "cannot write"},
         {{"audio", in, "-o", outFolder.path()}, "cannot write"},
+        // Opened, then every write fails: not reported as success.
+        {{"audio", in, "-o", "/dev/full"}, "cannot write /dev/full"},
     };
     for (const Case &c : cases) {
         std::string call;
