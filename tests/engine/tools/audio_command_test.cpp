@@ -2,6 +2,7 @@
 // header and its length from the frame count and the frame rate, silence for a movie without
 // sound, one clear line and exit status 1 (and no file left) for every refused call, and a tone
 // started by a frame heard from that frame on.
+#include "process_runner.h"
 #include "swf_sound_writer.h"
 #include "swf_writer.h"
 #include "temp_folder.h"
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -289,6 +291,90 @@ TEST_F(AudioCommand, SumsPastSixteenBitsAreClippedNotWrapped) {
                      ", " + std::to_string(wav.samples[2 * i + 1]) + "\n";
     }
     EXPECT_EQ(wrong, "");
+}
+
+const char *const FFMPEG = "/usr/bin/ffmpeg";
+
+// The file's MP3 encoding by ffmpeg of 16-bit mono little-endian samples at the rate, without
+// tags or an information frame: only MPEG audio frames.
+std::vector<uint8_t> encodeMP3(const TempFolder &folder, const std::vector<uint8_t> &pcm,
+                               int rate) {
+    const std::string raw = folder.write("signal.raw", pcm);
+    const std::string mp3 = folder / "signal.mp3";
+    const ChildResult run = runProgram({FFMPEG,
+                                        "-nostdin",
+                                        "-loglevel",
+                                        "error",
+                                        "-y",
+                                        "-f",
+                                        "s16le",
+                                        "-ar",
+                                        std::to_string(rate),
+                                        "-ac",
+                                        "1",
+                                        "-i",
+                                        raw,
+                                        "-codec:a",
+                                        "libmp3lame",
+                                        "-b:a",
+                                        "128k",
+                                        "-map_metadata",
+                                        "-1",
+                                        "-id3v2_version",
+                                        "0",
+                                        "-write_xing",
+                                        "0",
+                                        "-f",
+                                        "mp3",
+                                        mp3},
+                                       kToolDeadlineSeconds);
+    if (run.describe() != "exit status 0") return {};
+    return readFile(mp3);
+}
+
+TEST_F(AudioCommand, APCMSoundAndItsMP3AreEquallyLoud) {
+    if (*SOUND_MISSING) GTEST_SKIP() << SOUND_MISSING;
+    if (access(FFMPEG, X_OK) != 0) GTEST_SKIP() << "needs " << FFMPEG;
+    // One second of 440 Hz at half of full scale, at 22050 Hz for the MP3 (a rate speech is
+    // often kept at: played a sample an output frame it would come out an octave up) and
+    // 44000 Hz for the PCM (the mixer's own).
+    const std::vector<uint8_t> mp3 =
+        encodeMP3(folder_, swfSinePCM(440, 22050, 16, false, 22050), 22050);
+    ASSERT_GT(mp3.size(), 1000u) << "ffmpeg made no MP3";
+    SwfSound encoded;
+    encoded.format = SWF_SOUND_MP3;
+    encoded.rate = SWF_RATE_22K;
+    encoded.sampleCount = 22050;
+    encoded.data = mp3;
+    struct Played {
+        const char *name;
+        SwfWriter definition;
+    };
+    Played played[] = {
+        {"PCM", defineSound(1, swfSinePCM(440, OUTPUT_RATE, 16, false, OUTPUT_RATE))},
+        {"MP3", SwfWriter().block(SWF_DEFINESOUND, swfDefineSoundBody(encoded))},
+    };
+    double loudness[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        SwfWriter blocks = played[i].definition;
+        blocks.raw(startSound(1)).raw(showFrames(12));
+        const std::string in = folder_.write("tone.swf", movie(0x0C00, 12, blocks));
+        const std::string out = folder_ / "out.wav";
+        const ChildResult run = tool({"audio", in, "-o", out});
+        ASSERT_EQ(run.describe(), "exit status 0") << played[i].name << "\n" << run.err;
+        const Wav wav = readWav(out);
+        ASSERT_EQ(wav.problem, "") << played[i].name;
+        ASSERT_EQ(wav.frames(), size_t(OUTPUT_RATE)) << played[i].name;
+        // The middle half second, clear of the encoder's delay and its fade at the end.
+        const size_t from = OUTPUT_RATE / 4, to = from + OUTPUT_RATE / 2;
+        EXPECT_NEAR(crossingRate(wav, from, to), 880, 880 * 0.02) << played[i].name;
+        loudness[i] = rms(wav, from, to);
+        ASSERT_GT(loudness[i], 0) << played[i].name;
+    }
+    // A sine at half of full scale: 0.5 / sqrt(2) of 32768.
+    EXPECT_NEAR(loudness[0], 16384 / std::sqrt(2.0), 16384 * 0.02);
+    EXPECT_NEAR(20 * std::log10(loudness[1] / loudness[0]), 0, 1.0)
+        << "PCM " << loudness[0] << ", MP3 " << loudness[1];
 }
 
 TEST_F(AudioCommand, RefusedCallsGiveOneLineAndStatus1AndWriteNothing) {
