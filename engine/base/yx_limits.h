@@ -60,6 +60,11 @@ constexpr int64_t MAX_MOVIE_BUTTON_ACTIONS = 1 << 16;
 // small hostile block of thousands of empty scans over a large image would take minutes to
 // decode; real files have about ten. Past it the decode fails like any libjpeg error.
 constexpr int MAX_JPEG_SCANS = 256;
+// StartSound records one frame may hold. Each costs three bytes of the file and is inserted at
+// the front of its frame's list, and the mixer starts them all when the frame is entered, so a
+// block of thousands would take quadratic time to read and flood the mixer; real frames start a
+// few. Past it further records of the frame are dropped (one warning a timeline).
+constexpr int MAX_FRAME_SOUNDS = 256;
 
 // Play: the clips of one player.
 

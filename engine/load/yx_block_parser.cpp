@@ -10,6 +10,7 @@
 #include "yx_morph_reader.h"
 #include "yx_movie.h"
 #include "yx_shape_reader.h"
+#include "yx_sound_reader.h"
 #include "yx_timeline_readers.h"
 
 #include <zlib.h>
@@ -244,6 +245,19 @@ void dispatchTopLevel(yxMovie *movie, yxInputStream *s, int code, int length,
         break;
     case BLOCK_DEFINEBUTTON2:
         readDefineButton2(movie, s, length);
+        break;
+    case BLOCK_DEFINESOUND:
+        readDefineSound(movie, s, length);
+        break;
+    case BLOCK_STARTSOUND:
+        readStartSound(movie, s, length);
+        break;
+    case BLOCK_SOUNDSTREAMHEAD:
+    case BLOCK_SOUNDSTREAMHEAD2:
+        readSoundStreamHead(movie, s, length);
+        break;
+    case BLOCK_SOUNDSTREAMBLOCK:
+        readSoundStreamBlock(movie, s, length);
         break;
     default:
         // Blocks this loop knows but whose readers are not built in are skipped quietly, like

@@ -4,7 +4,10 @@
 #include "yx_diagnostics.h"
 
 #include "yx_limits.h"
+#include "yx_sound_character.h"
 #include "yx_timeline.h"
+
+#include <memory>
 
 namespace {
 
@@ -105,3 +108,23 @@ int yxMovie_getWidth(const yxMovie *movie) { return movie->width; }
 int yxMovie_getHeight(const yxMovie *movie) { return movie->height; }
 int yxMovie_getFrameCount(const yxMovie *movie) { return movie->nFrames; }
 int yxMovie_getFramesLoaded(const yxMovie *movie) { return movie->framesLoaded; }
+
+void yxMovie_setStreamFormat(yxMovie *movie, int format, int rate, int bits, int stereo,
+                             int samplesPerFrame, int latencySeek) {
+    movie->streamFormat = {format, rate, bits, stereo, samplesPerFrame, latencySeek};
+}
+
+void yxMovie_addStreamBlock(yxMovie *movie, int count, int seek, std::vector<uint8_t> data) {
+    const yxSoundStreamFormat &f = movie->streamFormat;
+    auto block = std::make_shared<yxStreamBlock>();
+    block->data = std::move(data);
+    // Before any SoundStreamHead the timeline has no stream format (its rate is 0): such a
+    // block is kept with the unknown format, so it never plays.
+    block->format = f.rate > 0 ? f.format : SOUND_UNKNOWN;
+    block->rate = f.rate;
+    block->bits = f.bits;
+    block->stereo = f.stereo;
+    block->count = count;
+    block->seek = seek;
+    yxTimeline_setStreamBlock(movie->timeline, std::move(block));
+}

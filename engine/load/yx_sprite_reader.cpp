@@ -3,6 +3,7 @@
 #include "yx_block_parser.h"
 #include "yx_input_stream.h"
 #include "yx_movie.h"
+#include "yx_sound_reader.h"
 #include "yx_timeline_readers.h"
 
 #include <algorithm>
@@ -10,8 +11,8 @@
 
 namespace {
 
-// The blocks a sprite's timeline takes; the rest (definitions, End, and the sound blocks until
-// they have readers) are skipped without a message.
+// The blocks a sprite's timeline takes; the rest (definitions and End) are skipped without a
+// message.
 void dispatchSpriteBlock(yxMovie *sprite, yxInputStream *s, int code, int length) {
     switch (code) {
     case BLOCK_SHOWFRAME:
@@ -34,6 +35,16 @@ void dispatchSpriteBlock(yxMovie *sprite, yxInputStream *s, int code, int length
         break;
     case BLOCK_FRAMELABEL:
         readFrameLabel(sprite, s, length);
+        break;
+    case BLOCK_STARTSOUND:
+        readStartSound(sprite, s, length);
+        break;
+    case BLOCK_SOUNDSTREAMHEAD:
+    case BLOCK_SOUNDSTREAMHEAD2:
+        readSoundStreamHead(sprite, s, length);
+        break;
+    case BLOCK_SOUNDSTREAMBLOCK:
+        readSoundStreamBlock(sprite, s, length);
         break;
     default:
         break;

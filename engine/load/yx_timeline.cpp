@@ -3,6 +3,8 @@
 #include "yx_timeline.h"
 
 #include "yx_diagnostics.h"
+#include "yx_limits.h"
+#include "yx_sound_character.h"
 
 namespace {
 
@@ -147,4 +149,22 @@ void yxTimeline_removeCharacterAtDepth(yxTimeline *timeline, const yxCharacter *
 
 void yxTimeline_addAction(yxTimeline *timeline, yxActionRef actions) {
     lastFrame(timeline).actions.push_back(std::move(actions));
+}
+
+void yxTimeline_addSound(yxTimeline *timeline, std::shared_ptr<yxSoundInfo> sound) {
+    std::vector<std::shared_ptr<yxSoundInfo>> &sounds = lastFrame(timeline).sounds;
+    if (sounds.size() >= static_cast<size_t>(MAX_FRAME_SOUNDS)) {
+        if (!timeline->soundLimitReported)
+            yx_warning("A frame starts more than %d sounds; the rest are dropped",
+                       MAX_FRAME_SOUNDS);
+        timeline->soundLimitReported = true;
+        return;
+    }
+    sounds.insert(sounds.begin(), std::move(sound));
+}
+
+void yxTimeline_setStreamBlock(yxTimeline *timeline, std::shared_ptr<const yxStreamBlock> block) {
+    yxFrame &frame = lastFrame(timeline);
+    if (frame.streamBlock) yx_warning("Timeline frame already has sound stream block");
+    frame.streamBlock = std::move(block);
 }

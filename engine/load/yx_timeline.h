@@ -67,6 +67,8 @@ struct yxTimeline {
     std::vector<yxFrame> frames; // index 0 is the first frame; never empty
     // DoInitAction code of the sprite this timeline belongs to; the last block read wins.
     yxActionRef initActions;
+    // Whether a frame's StartSound records passed MAX_FRAME_SOUNDS and that was reported.
+    bool soundLimitReported = false;
 };
 
 // A timeline with one empty frame.
@@ -76,7 +78,8 @@ void yxTimeline_destroy(yxTimeline *timeline);
 int yxTimeline_getFrameCount(const yxTimeline *timeline);
 // Place records of the last frame: what the next yxTimeline_addFrame copies.
 int yxTimeline_lastFrameRecordCount(const yxTimeline *timeline);
-// Appends a frame whose place records are a copy of the last frame's; it has no actions.
+// Appends a frame whose place records are a copy of the last frame's; it has no actions, no
+// sounds and no stream block.
 void yxTimeline_addFrame(yxTimeline *timeline);
 // The frame, or null when the index is out of range.
 const yxFrame *yxTimeline_getFrame(const yxTimeline *timeline, int frame);
@@ -102,7 +105,8 @@ void yxTimeline_removeDepth(yxTimeline *timeline, int depth);
 // The same, but only a record whose depth and character both match.
 void yxTimeline_removeCharacterAtDepth(yxTimeline *timeline, const yxCharacter *character,
                                        int depth);
-// Prepends a StartSound record to the last frame's sounds.
+// Prepends a StartSound record to the last frame's sounds; past MAX_FRAME_SOUNDS records in the
+// frame it is dropped (one warning a timeline).
 void yxTimeline_addSound(yxTimeline *timeline, std::shared_ptr<yxSoundInfo> sound);
 // Sets the last frame's stream block; one already there is replaced, with the warning
 // "Timeline frame already has sound stream block".

@@ -15,6 +15,7 @@ void readRemoveObject2(yxMovie *movie, yxInputStream *stream, int length);
 void readDoAction(yxMovie *movie, yxInputStream *stream, int length);
 void readDoInitAction(yxMovie *movie, yxInputStream *stream, int length);
 void readFrameLabel(yxMovie *movie, yxInputStream *stream, int length);
-// Reads the sprite's own blocks (ShowFrame, the display-list blocks, DoAction and FrameLabel;
-// every other nested block is skipped quietly) and stores the sprite under its id.
+// Reads the sprite's own blocks (ShowFrame, the display-list blocks, DoAction, FrameLabel,
+// StartSound and the stream sound blocks; every other nested block is skipped quietly) and stores
+// the sprite under its id.
 void readDefineSprite(yxMovie *movie, yxInputStream *stream, int length);
