@@ -7,6 +7,8 @@
 #include "yx_morph_drawable.h"
 #include "yx_movie.h"
 #include "yx_player.h"
+#include "yx_sound_character.h"
+#include "yx_sound_mixer.h"
 #include "yx_timeline.h"
 
 void yxTimeline_applyFrame(yxPlayer *player, yxTimeline *timeline, yxMovieClip *clip) {
@@ -47,12 +49,29 @@ void yxTimeline_applyFrame(yxPlayer *player, yxTimeline *timeline, yxMovieClip *
 }
 
 void yxTimeline_startFrameSounds(yxPlayer *player, yxTimeline *timeline, yxMovieClip *clip) {
-    (void)player;
     if (clip->currentFrame < 0 || clip->currentFrame >= yxTimeline_getFrameCount(timeline)) {
         yx_warning("clip->currentFrame > timeline->nFrames\n");
         return;
     }
-    // Frames carry no sounds until sound definitions and the mixer are part of the engine.
+    const yxFrame *frame = yxTimeline_getFrame(timeline, clip->currentFrame);
+    if (!frame || !player || !player->sounds) return;
+    if (frame->streamBlock) yxSoundMixer_queueStreamBlock(player->sounds, clip, frame->streamBlock);
+    // Sound ids are looked up in the root movie's dictionary the first time they play.
+    const yxDictionary *dictionary = player->movie ? yxMovie_getDictionary(player->movie) : nullptr;
+    for (const std::shared_ptr<yxSoundInfo> &record : frame->sounds) {
+        if (!record) continue;
+        if (!record->sound) {
+            yxCharacter *character =
+                dictionary ? yxDictionary_get(dictionary, record->soundId) : nullptr;
+            if (!character)
+                yx_warning("requested character doesn't exist");
+            else if (character->type != CHARACTER_SOUND)
+                yx_warning("requested sound id isn't a sound character");
+            else
+                record->sound = static_cast<yxSoundCharacter *>(character);
+        }
+        yxSoundMixer_startSound(player->sounds, clip, record);
+    }
 }
 
 void yxTimeline_queueFrameActions(yxPlayer *player, yxTimeline *timeline, yxMovieClip *clip,

@@ -8,6 +8,7 @@
 #include "yx_movie.h"
 #include "yx_player.h"
 #include "yx_script_host.h"
+#include "yx_sound_mixer.h"
 #include "yx_timeline.h"
 #include "yx_units.h"
 #include "yx_update_list.h"
@@ -56,8 +57,11 @@ void clipDestroy(yxDrawable *drawable) {
     auto *clip = static_cast<yxMovieClip *>(drawable);
     yxDisplayList_free(clip->displayList);
     if (clip->object) clip->player->scripts->releaseClipObject(clip->player, clip);
-    if (clip->player) clip->player->liveClips--;
-    // The sound state belongs to the sound mixer, which frees it with the clip's sounds.
+    if (clip->player) {
+        clip->player->liveClips--;
+        // Its queued stream blocks and stream decoder go; its event sounds play on without it.
+        yxSoundMixer_forgetClip(clip->player->sounds, clip);
+    }
     delete clip;
 }
 

@@ -9,6 +9,7 @@
 #include "yx_movie.h"
 #include "yx_movie_clip.h"
 #include "yx_script_host.h"
+#include "yx_sound_mixer.h"
 #include "yx_units.h"
 #include "yx_update_list.h"
 
@@ -125,6 +126,10 @@ void destroyPlayback(yxPlayer *player) {
         yxDrawable_destroy(clip);
     player->unloadClips.clear();
     if (player->root) yxDrawable_destroy(player->root);
+    // After the clips (each tells the mixer it goes) and before the movie, whose sound
+    // characters the channels play.
+    yxSoundMixer_destroy(player->sounds);
+    player->sounds = nullptr;
     yxInputStream_destroy(player->stream);
     yxUpdateList_free(player->updates);
 }
@@ -141,6 +146,7 @@ yxPlayer *yxPlayer_create(FILE *file, yxImage *image, const yxScriptHost *script
     player->scripts = scripts;
     setStage(player, image);
     player->updates = yxUpdateList_new();
+    player->sounds = yxSoundMixer_new();
     player->stream = yxInputStream_newFile(file);
     if (scripts) {
         scripts->createState(player);
@@ -164,7 +170,8 @@ void yxPlayer_advanceFrame(yxPlayer *player) {
     if (player->scripts) player->scripts->startFrameBudget(player);
     yx_log("\n-- Frame %i --\n", frameCounter);
     frameCounter++;
-    // The mixer's stream-block queue is cleared here once sounds are part of the engine.
+    // Stream blocks of the frames entered before are dropped, mixed or not.
+    yxSoundMixer_clearStreamQueue(player->sounds);
     auto &active = player->activeClips;
     for (size_t i = 0; i < active.size(); i++)
         if (active[i]) yxMovieClip_advance(active[i]);
@@ -227,6 +234,10 @@ void yxPlayer_resize(yxPlayer *player, yxImage *image) {
     applyFit(player);
     yxUpdateList_add(player->updates, player->bounds);
     yxPlayer_render(player, nullptr, nullptr);
+}
+
+int yxPlayer_mixSound(yxPlayer *player, int32_t *buffer, int *count) {
+    return yxSoundMixer_mix(player->sounds, buffer, count);
 }
 
 void yxPlayer_destroy(yxPlayer *player) {
