@@ -55,7 +55,10 @@ uint64_t soundFramesAfter(int64_t cycles, double frameRate) {
         std::llround(static_cast<double>(cycles) * SOUND_OUTPUT_RATE / frameRate));
 }
 
-// Mixes one frame's worth of sound after each cycle and writes it.
+// Mixes one frame's worth of sound after each cycle and writes it. The mixer writes an MP3
+// frame whole, so a mix may reach past the frames asked for; those frames belong to the start
+// of the next cycle's sound (the mixer goes on from where they end), so they are kept and the
+// next buffer starts with them instead of silence.
 class SoundRecorder {
 public:
     SoundRecorder(yxPlayer *player, double frameRate, WavWriter &wav)
@@ -64,13 +67,17 @@ public:
     bool afterFrame(int cycle, std::string &error) {
         const uint64_t end = soundFramesAfter(cycle, frameRate_);
         const int frames = static_cast<int>(end - soundFramesAfter(cycle - 1, frameRate_));
-        // The mixer adds into what is there and may write a whole MP3 frame past the count.
+        // The carried frames are at most SOUND_MIX_ROOM, so they fit whatever the count.
         mix_.assign(static_cast<size_t>(frames + SOUND_MIX_ROOM) * CHANNELS, 0);
+        std::copy(carried_.begin(), carried_.end(), mix_.begin());
+        const int carriedFrames = static_cast<int>(carried_.size() / CHANNELS);
         int count = frames;
         yxPlayer_mixSound(player_, mix_.data(), &count);
+        const int reached =
+            std::clamp(std::max(count, carriedFrames), frames, frames + SOUND_MIX_ROOM);
+        carried_.assign(mix_.begin() + static_cast<std::ptrdiff_t>(frames) * CHANNELS,
+                        mix_.begin() + static_cast<std::ptrdiff_t>(reached) * CHANNELS);
         samples_.resize(static_cast<size_t>(frames) * CHANNELS);
-        // Only the frames asked for are kept: a sound whose last MP3 frame ran further carries
-        // that part into its next mix itself.
         std::transform(mix_.begin(), mix_.begin() + static_cast<std::ptrdiff_t>(samples_.size()),
                        samples_.begin(), clipSample);
         return wav_.write(samples_.data(), static_cast<size_t>(frames), error);
@@ -81,6 +88,7 @@ private:
     double frameRate_;
     WavWriter &wav_;
     std::vector<int32_t> mix_;
+    std::vector<int32_t> carried_; // frames past the last count, for the next buffer's start
     std::vector<int16_t> samples_;
 };
 

@@ -225,13 +225,7 @@ TEST_F(AudioCommand, ACutShortMovieIsPlayedAsFarAsItGoesAndNamedDamaged) {
     EXPECT_EQ(wav.frames(), 11000u);
 }
 
-// What the two tests below need from the engine besides this command; empty once the engine
-// has it.
-const char *const SOUND_MISSING = "needs the DefineSound and StartSound readers and the mixer "
-                                  "behind yxPlayer_mixSound (a silent stand-in here)";
-
 TEST_F(AudioCommand, AToneStartedInFrame5IsHeardFromThere) {
-    if (*SOUND_MISSING) GTEST_SKIP() << SOUND_MISSING;
     // One second of 440 Hz (100 samples a period), started as frame 5 is entered.
     SwfWriter blocks = defineSound(1, swfSinePCM(440, OUTPUT_RATE, 16, false, OUTPUT_RATE));
     blocks.raw(showFrames(4)).raw(startSound(1)).raw(showFrames(6));
@@ -264,7 +258,6 @@ TEST_F(AudioCommand, AToneStartedInFrame5IsHeardFromThere) {
 }
 
 TEST_F(AudioCommand, SumsPastSixteenBitsAreClippedNotWrapped) {
-    if (*SOUND_MISSING) GTEST_SKIP() << SOUND_MISSING;
     // Four full-scale square waves at once (100 samples a period): their sum is four times what
     // 16 bits hold. Wrapped, it would come out as small values of either sign.
     std::vector<uint8_t> square;
@@ -333,7 +326,6 @@ std::vector<uint8_t> encodeMP3(const TempFolder &folder, const std::vector<uint8
 }
 
 TEST_F(AudioCommand, APCMSoundAndItsMP3AreEquallyLoud) {
-    if (*SOUND_MISSING) GTEST_SKIP() << SOUND_MISSING;
     if (access(FFMPEG, X_OK) != 0) GTEST_SKIP() << "needs " << FFMPEG;
     // One second of 440 Hz at half of full scale, at 22050 Hz for the MP3 (a rate speech is
     // often kept at: played a sample an output frame it would come out an octave up) and
