@@ -360,6 +360,14 @@ TEST_F(AudioCommand, APCMSoundAndItsMP3AreEquallyLoud) {
         // The middle half second, clear of the encoder's delay and its fade at the end.
         const size_t from = OUTPUT_RATE / 4, to = from + OUTPUT_RATE / 2;
         EXPECT_NEAR(crossingRate(wav, from, to), 880, 880 * 0.02) << played[i].name;
+        // An MP3 frame is written whole, past a frame's count: that part starts the next
+        // frame's sound. Dropped, it leaves a gap of silence at every frame.
+        size_t gaps = 0;
+        for (size_t at = from, quiet = 0; at < to; ++at) {
+            quiet = wav.left(at) == 0 ? quiet + 1 : 0;
+            gaps += quiet == 20;
+        }
+        EXPECT_EQ(gaps, 0u) << played[i].name;
         loudness[i] = rms(wav, from, to);
         ASSERT_GT(loudness[i], 0) << played[i].name;
     }
