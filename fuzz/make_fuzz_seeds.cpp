@@ -1,12 +1,11 @@
 // make_fuzz_seeds FOLDER: writes small movies made with the test SWF writer into FOLDER, one per
 // feature the loader reads (header forms, shapes with every fill kind, every bitmap block,
-// morph shapes, sprites, place and remove records, labels, exports, buttons), a movie that changes
-// every frame it plays (moves, removals, nested sprites, masks, colour transforms, actions) and one
-// whose masks and masked content are placed and removed in every order, as starting points for
-// the fuzzer beside the peer movies.
-// Then, for every compressed ("CWS") movie in FOLDER, it writes a plain ("FWS") copy named
-// <name>.fws: the fuzzer's mutations of a compressed body almost never inflate, those of a
-// plain body reach the block readers.
+// morph shapes, sprites, place and remove records, labels, exports, buttons, sounds), a movie
+// that changes every frame it plays (moves, removals, nested sprites, masks, colour transforms,
+// actions) and one whose masks and masked content are placed and removed in every order, as
+// starting points for the fuzzer beside the peer movies. Then, for every compressed ("CWS") movie
+// in FOLDER, it writes a plain ("FWS") copy named <name>.fws: the fuzzer's mutations of a
+// compressed body almost never inflate, those of a plain body reach the block readers.
 //
 // make_fuzz_seeds --actions FOLDER [MOVIES...]: the corpus of the script fuzz target instead:
 // the writer-made scripts (action_seeds.h), and the action blocks of every .swf file found in
@@ -17,6 +16,7 @@
 #include "movie_actions.h"
 #include "swf_button_writer.h"
 #include "swf_morph_writer.h"
+#include "swf_sound_writer.h"
 #include "swf_text_writer.h"
 #include "swf_writer.h"
 #include "yx_action.h"
@@ -921,6 +921,132 @@ SwfWriter buttonsMovie() {
     return blocks;
 }
 
+// Five MPEG-2 layer III frames, 22050 Hz mono at 24 kbit/s, 576 samples each: 0.07 s of a 440 Hz
+// sine encoded once with ffmpeg (libmp3lame, no Xing or ID3 header) and pasted here, so the
+// sound inputs hold real MP3 frames without the build needing an encoder. The frames start at
+// the offsets of TINY_MP3_FRAMES (the padding bit makes some a byte longer).
+const size_t TINY_MP3_FRAMES[] = {0, 78, 157, 235, 314, 392};
+const uint8_t TINY_MP3[] = {
+    0xff, 0xf3, 0x30, 0xc4, 0x00, 0x0e, 0x60, 0x5e, 0x8c, 0x5f, 0x4f, 0x18, 0x00, 0x01, 0xa7, 0xdb,
+    0x6e, 0x00, 0x57, 0xa7, 0xd0, 0xf4, 0x3d, 0x0f, 0x57, 0xc7, 0x80, 0xac, 0x34, 0xc8, 0x38, 0x85,
+    0x83, 0x9c, 0x24, 0x62, 0x66, 0x5c, 0xd4, 0x6f, 0xe2, 0x52, 0x8f, 0x22, 0x02, 0x01, 0x88, 0x3e,
+    0x1f, 0x3f, 0x94, 0xe5, 0xcf, 0xf2, 0x8e, 0x9c, 0xe9, 0xf3, 0x9c, 0xbf, 0x9c, 0xe5, 0xfc, 0xe7,
+    0x4f, 0xbb, 0x28, 0x09, 0x83, 0xe1, 0xf5, 0x46, 0xe2, 0xd1, 0x69, 0x59, 0x7b, 0x00, 0xff, 0xf3,
+    0x32, 0xc4, 0x07, 0x10, 0x90, 0xda, 0x80, 0x01, 0x9c, 0x80, 0x00, 0x98, 0x9c, 0x50, 0x60, 0x66,
+    0xcb, 0x58, 0x32, 0x10, 0x90, 0xa0, 0x18, 0x62, 0x08, 0x61, 0xa1, 0xc0, 0xc6, 0x07, 0x04, 0x0b,
+    0x4d, 0x96, 0xe1, 0x8f, 0x41, 0x4e, 0xc8, 0x8e, 0x44, 0xa2, 0x21, 0x5f, 0xc8, 0x70, 0xe7, 0x0e,
+    0x77, 0xe5, 0x12, 0x74, 0x8a, 0x99, 0x7f, 0x97, 0x8b, 0xc8, 0xa2, 0x63, 0xf2, 0xc0, 0xd0, 0x94,
+    0x25, 0xfc, 0x1a, 0x12, 0x9d, 0x06, 0x95, 0x58, 0x33, 0x01, 0x40, 0x9c, 0x41, 0xff, 0xf3, 0x30,
+    0xc4, 0x06, 0x0f, 0x28, 0x4a, 0x34, 0x01, 0x9e, 0x00, 0x00, 0x91, 0x50, 0xe0, 0x5d, 0x26, 0x03,
+    0x60, 0x98, 0x62, 0x8c, 0x0a, 0x66, 0x49, 0xf8, 0x04, 0x60, 0xce, 0x0b, 0xe6, 0x8a, 0xa7, 0x42,
+    0x0e, 0x31, 0x33, 0x2a, 0x9d, 0xd3, 0x35, 0xe8, 0x17, 0x03, 0x09, 0x10, 0x6d, 0x38, 0x5e, 0x08,
+    0xb3, 0x0c, 0xd0, 0x11, 0x33, 0xb2, 0x1c, 0x93, 0x04, 0x30, 0x54, 0xff, 0xff, 0xbb, 0xd9, 0xff,
+    0x52, 0xfb, 0xbf, 0x37, 0x56, 0x33, 0x22, 0x11, 0x43, 0x80, 0x28, 0xff, 0xf3, 0x32, 0xc4, 0x0a,
+    0x11, 0x48, 0xf6, 0xac, 0x01, 0x99, 0x28, 0x00, 0x48, 0x65, 0x4a, 0x87, 0x87, 0xb0, 0x2d, 0x3c,
+    0x5d, 0x3a, 0x9f, 0xee, 0x04, 0x14, 0x60, 0x14, 0x01, 0x00, 0x79, 0x08, 0x41, 0x20, 0xf1, 0xbc,
+    0x3e, 0x73, 0x8a, 0x2b, 0x22, 0xfc, 0x8d, 0xca, 0x22, 0x60, 0x6b, 0x97, 0x0f, 0x82, 0x00, 0x31,
+    0x2b, 0x96, 0xcf, 0x7c, 0xa3, 0x01, 0xe0, 0xa8, 0x2b, 0xfe, 0x5f, 0xa6, 0x71, 0x45, 0x42, 0x47,
+    0xbf, 0xff, 0xf5, 0xd5, 0x05, 0x44, 0xa4, 0x92, 0xe0, 0x01, 0xff, 0xf3, 0x30, 0xc4, 0x06, 0x0a,
+    0x18, 0x06, 0x5c, 0x7f, 0xc0, 0x18, 0x00, 0x60, 0x69, 0x60, 0xab, 0xc1, 0x57, 0x08, 0x8f, 0x08,
+    0x83, 0xa5, 0x43, 0x57, 0x5f, 0x9d, 0x88, 0xba, 0xce, 0xf6, 0x7f, 0x89, 0x61, 0xaa, 0x8f, 0x7f,
+    0xfa, 0x61, 0xda, 0xce, 0xff, 0x51, 0xe5, 0x1e, 0x82, 0xaa, 0x4c, 0x41, 0x4d, 0x45, 0x33, 0x2e,
+    0x31, 0x30, 0x30, 0xaa, 0xaa, 0xaa, 0xaa, 0xaa, 0xaa, 0xaa, 0xaa, 0xaa, 0xaa, 0xaa, 0xaa, 0xaa,
+    0xaa, 0xaa, 0xaa, 0xaa, 0xaa, 0xaa, 0xaa, 0xaa,
+};
+
+// Event sounds (8-bit and 16-bit PCM, stereo, MP3, ADPCM bytes that are garbage, an unknown
+// format), StartSounds with loops, no-multiple, in and out points, an envelope and SyncStop, an
+// MP3 stream head with a block per frame in the root and a PCM stream in a sprite, and a jump
+// back so the frames loop.
+SwfWriter soundsMovie() {
+    SwfWriter blocks;
+    const std::vector<uint8_t> mp3(std::begin(TINY_MP3), std::end(TINY_MP3));
+    SwfSound tone8;
+    tone8.id = 1;
+    tone8.rate = SWF_RATE_11K;
+    tone8.sixteenBits = false;
+    tone8.sampleCount = 1100;
+    tone8.data = swfSinePCM(440, 11000, 8, false, 1100);
+    SwfSound tone16;
+    tone16.id = 2;
+    tone16.format = SWF_SOUND_PCM_NATIVE;
+    tone16.rate = SWF_RATE_22K;
+    tone16.stereo = true;
+    tone16.sampleCount = 2200;
+    tone16.data = swfSinePCM(660, 22000, 16, true, 2200);
+    SwfSound coded;
+    coded.id = 3;
+    coded.format = SWF_SOUND_MP3;
+    coded.rate = SWF_RATE_22K;
+    coded.sampleCount = 5 * 576;
+    coded.data = mp3;
+    SwfSound adpcm;
+    adpcm.id = 4;
+    adpcm.format = SWF_SOUND_ADPCM;
+    adpcm.data = {0x12, 0x34, 0x56, 0x78, 0x9A};
+    SwfSound unknown;
+    unknown.id = 5;
+    unknown.format = 9;
+    unknown.data = {1, 2, 3};
+    for (const SwfSound *sound : {&tone8, &tone16, &coded, &adpcm, &unknown})
+        blocks.block(SWF_DEFINESOUND, swfDefineSoundBody(*sound));
+
+    // The sprite streams 5500 Hz PCM, one block a frame, and starts the 8-bit tone again.
+    SwfStreamHead spriteHead;
+    spriteHead.format = SWF_SOUND_PCM_LE;
+    spriteHead.rate = SWF_RATE_5K;
+    spriteHead.sixteenBits = false;
+    spriteHead.samplesPerFrame = 458;
+    SwfWriter nested;
+    nested.block(SWF_SOUNDSTREAMHEAD2, swfStreamHeadBody(spriteHead));
+    for (int frame = 0; frame < 2; ++frame) {
+        nested.block(SWF_SOUNDSTREAMBLOCK,
+                     swfStreamBlockBody(swfSinePCM(220 + 110 * frame, 5500, 8, false, 458)));
+        if (frame == 1) nested.block(SWF_STARTSOUND, swfStartSoundBody(1));
+        nested.block(SWF_SHOWFRAME, {});
+    }
+    blocks.block(SWF_DEFINESPRITE, SwfWriter().u16(10).u16(2).raw(nested));
+
+    SwfStreamHead head;
+    head.format = SWF_SOUND_MP3;
+    head.rate = SWF_RATE_22K;
+    head.samplesPerFrame = 576;
+    head.latencySeek = 0;
+    blocks.block(SWF_SOUNDSTREAMHEAD, swfStreamHeadBody(head));
+    // Root frame 1: the sprite, a looped tone and the MP3 once, no multiple.
+    blocks.block(SWF_PLACEOBJECT2, SwfWriter().u8(0x02).u16(1).u16(10));
+    SwfSoundInfo looped;
+    looped.loops = 3;
+    blocks.block(SWF_STARTSOUND, swfStartSoundBody(1, looped));
+    SwfSoundInfo once;
+    once.noMultiple = true;
+    blocks.block(SWF_STARTSOUND, swfStartSoundBody(3, once));
+    for (int frame = 0; frame < 3; ++frame) {
+        const std::vector<uint8_t> slice(mp3.begin() + TINY_MP3_FRAMES[frame],
+                                         mp3.begin() + TINY_MP3_FRAMES[frame + 1]);
+        blocks.block(SWF_SOUNDSTREAMBLOCK, swfMP3StreamBlockBody(576, 0, slice));
+        if (frame == 1) {
+            // Frame 2: the stereo tone between points with an envelope, the ADPCM and the
+            // unknown sounds, and a SyncStop of the looped tone.
+            SwfSoundInfo shaped;
+            shaped.inPoint = 100;
+            shaped.outPoint = 2000;
+            shaped.noMultiple = true;
+            shaped.envelope = std::vector<SwfEnvelopePoint>{{0, 0, 32768}, {44000, 32768, 0}};
+            blocks.block(SWF_STARTSOUND, swfStartSoundBody(2, shaped));
+            blocks.block(SWF_STARTSOUND, swfStartSoundBody(4));
+            blocks.block(SWF_STARTSOUND, swfStartSoundBody(5));
+            SwfSoundInfo stop;
+            stop.syncStop = true;
+            blocks.block(SWF_STARTSOUND, swfStartSoundBody(1, stop));
+        }
+        if (frame == 2) blocks.block(SWF_DOACTION, SwfWriter().raw(gotoAndPlayCode(0)));
+        blocks.block(SWF_SHOWFRAME, {});
+    }
+    blocks.block(SWF_END, {});
+    return blocks;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -963,6 +1089,7 @@ int main(int argc, char **argv) {
         {"writer_fonts.swf", swfMovie(plain, fontsMovie())},
         {"writer_fields.swf", swfMovie(plain, fieldsMovie())},
         {"writer_buttons.swf", swfMovie(buttons, buttonsMovie())},
+        {"writer_sounds.swf", swfMovie(plain, soundsMovie())},
     };
     for (const auto &input : seeds) {
         if (!writeFile(folder + "/" + input.name, input.bytes)) {

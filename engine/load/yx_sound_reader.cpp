@@ -89,11 +89,21 @@ std::shared_ptr<yxSoundInfo> readSoundInfo(yxInputStream *s, int soundId) {
     auto info = std::make_shared<yxSoundInfo>();
     info->soundId = soundId;
     info->noMultiple = (flags & 0x10) != 0;
-    if (flags & 0x01) info->inPoint = yxInputStream_readUInt32(s);
-    if (flags & 0x02) info->outPoint = yxInputStream_readUInt32(s);
-    if (flags & 0x04) info->loopCount = std::max(yxInputStream_readUInt16(s), 0);
+    // A field the block end cuts off is not applied, nor any after it.
+    if (flags & 0x01) {
+        if (bytesLeft(s) < 4) return info;
+        info->inPoint = yxInputStream_readUInt32(s);
+    }
+    if (flags & 0x02) {
+        if (bytesLeft(s) < 4) return info;
+        info->outPoint = yxInputStream_readUInt32(s);
+    }
+    if (flags & 0x04) {
+        if (bytesLeft(s) < 2) return info;
+        info->loopCount = yxInputStream_readUInt16(s);
+    }
     if (flags & 0x08) {
-        const int count = yxInputStream_readUInt8(s);
+        const int count = std::max(yxInputStream_readUInt8(s), 0);
         for (int i = 0; i < count && bytesLeft(s) >= 8; ++i) {
             yxSoundEnvelopePoint point;
             point.position = yxInputStream_readUInt32(s);

@@ -18,6 +18,7 @@ void readSoundStreamHead(yxMovie *movie, yxInputStream *stream, int length);
 void readSoundStreamBlock(yxMovie *movie, yxInputStream *stream, int length);
 // Block code 15; a SyncStop record adds nothing.
 void readStartSound(yxMovie *movie, yxInputStream *stream, int length);
-// SOUNDINFO for the sound id: the record, or null for SyncStop (nothing more is read). An
+// SOUNDINFO for the sound id: the record, or null for SyncStop (nothing more is read) or a
+// missing flags byte. A field the block end cuts off is not applied, nor any after it; an
 // envelope whose count claims more points than the block holds stops at the block end.
 std::shared_ptr<yxSoundInfo> readSoundInfo(yxInputStream *stream, int soundId);

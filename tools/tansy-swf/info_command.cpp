@@ -1,7 +1,9 @@
 // `tansy-swf info FILE`: the movie header as "key: value" lines, one line per block header the
 // parser met (sprite contents indented), then the dictionary by character type, the bitmaps
-// with their size and kind, the fonts, texts and text fields, the buttons, then the masks (place
-// records with a clip depth) of the root and each sprite, if any.
+// with their size and kind, the fonts, texts and text fields, the buttons, the sounds with the
+// stream format and sound frames of each timeline, then the masks (place records with a clip
+// depth) of the root and each sprite, if any.
+#include "info_sounds.h"
 #include "loaded_movie.h"
 #include "subcommands.h"
 
@@ -294,6 +296,7 @@ int runInfo(int argc, char **argv) {
     printBitmaps(movie);
     printWords(movie);
     printButtons(movie);
+    printSounds(movie);
     printClipDepths(movie);
     fflush(stdout);
     const bool damaged = reportDamage(movie);
