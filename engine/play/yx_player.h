@@ -109,10 +109,6 @@ void yxPlayer_render(yxPlayer *player, yxRect **rects, int *count);
 // Adopts a new image (its size may differ), refits the movie and redraws everything. Refuses an
 // image wider than PLAYER_MAX_WIDTH with a warning (the old one stays).
 void yxPlayer_resize(yxPlayer *player, yxImage *image);
-// Adds the player's sounds into the host's buffer of stereo frames (2 int32 accumulators a
-// frame) at 44000 frames a second: frames 0 to *count - 1, and up to SOUND_MIX_ROOM frames more
-// (the buffer must have room for them); *count becomes the furthest frame written.
-int yxPlayer_mixSound(yxPlayer *player, int32_t *buffer, int *count);
 void yxPlayer_destroy(yxPlayer *player);
 
 // The frame cycle's lists, used by the clip runtime and the interpreter.
@@ -149,5 +145,9 @@ void yxPlayer_keyUp(yxPlayer *player, int code);
 yxDrawable *yxPlayer_hitTest(yxPlayer *player, int x, int y);
 // A button leaving the stage stops being the active one.
 void yxPlayer_forgetButton(yxPlayer *player, yxDrawable *button);
+// Sound output for a host: mixes the player's sounds into frames 0 to *count - 1 of buffer (two
+// 32-bit accumulators a frame, added to; up to SOUND_MIX_ROOM frames more may be written) and
+// sets *count to the furthest frame written. Returns 1.
+int yxPlayer_mixSound(yxPlayer *player, int32_t *buffer, int *count);
 // The frame counter of the log's frame lines (process-wide).
 int yx_getFrameCounter();

@@ -2,6 +2,7 @@
 // points and loop counts come from a damaged file, MP3 made by ffmpeg decoded as event sounds
 // and stream blocks (its pitch and loudness), and clips that go while their sounds play.
 #include "play_test_support.h"
+#include "swf_sound_writer.h"
 #include "test_temp_root.h"
 
 #include "yx_character.h"
@@ -690,6 +691,53 @@ TEST(SoundClips, AClipRemovedWhileItsSoundsPlayLeavesNothingBehind) {
         yxPlayer_mixSound(player, buffer.data(), &count);
     }
     EXPECT_NE(buffer[2 * 10], 0) << "the event sound plays on without its clip";
+}
+
+// The same through a movie read from its bytes: a DefineSound started by StartSound in a
+// sprite whose timeline also streams PCM; the sprite goes in the root's second frame.
+TEST(SoundClips, AMovieSpriteWithSoundsIsRemovedWhileTheyPlay) {
+    Messages messages;
+    SwfSound sound;
+    sound.id = 1;
+    sound.rate = SWF_RATE_22K;
+    sound.data = swfSinePCM(440, 22000, 16, false, 22000);
+    sound.sampleCount = 22000;
+    SwfStreamHead head;
+    head.samplesPerFrame = 4000;
+    SwfSoundInfo info;
+    info.loops = 3;
+    SwfWriter inner;
+    inner.block(SWF_SOUNDSTREAMHEAD, swfStreamHeadBody(head));
+    inner.block(SWF_STARTSOUND, swfStartSoundBody(1, info));
+    inner.block(SWF_SOUNDSTREAMBLOCK, swfStreamBlockBody(swfSinePCM(440, 44000, 16, false, 4000)));
+    inner.raw(showFrame());
+    inner.block(SWF_SOUNDSTREAMBLOCK, swfStreamBlockBody(swfSinePCM(440, 44000, 16, false, 4000)));
+    inner.raw(showFrame());
+    SwfWriter blocks;
+    blocks.block(SWF_DEFINESOUND, swfDefineSoundBody(sound));
+    blocks.raw(sprite(2, 2, inner));
+    blocks.raw(place(2, 1)).raw(showFrame());
+    blocks.raw(removeAt(1)).raw(showFrame());
+    blocks.raw(showFrame()).raw(showFrame());
+    TestPlayer t(movie(40, 40, 4, blocks), 40, 40, false);
+    ASSERT_TRUE(t.prepared());
+    const int n = 3666; // a frame's time at 12 frames a second
+    std::vector<int32_t> all;
+    for (int cycle = 0; cycle < 4; cycle++) {
+        t.cycle();
+        std::vector<int32_t> buffer(size_t(n + SOUND_MIX_ROOM) * 2, 0);
+        int count = n;
+        yxPlayer_mixSound(t.player(), buffer.data(), &count);
+        EXPECT_EQ(count, n);
+        for (int i = 0; i < n; i++)
+            all.push_back(buffer[size_t(i) * 2]);
+    }
+    EXPECT_TRUE(messages.warnings().empty()) << messages.warnings().front();
+    // The stream and the event sound together in the first frame, the event sound alone
+    // after the sprite has gone, at 440 Hz throughout.
+    expectTone(all, 440, 0, size_t(n));
+    expectTone(all, 440, size_t(2 * n), size_t(4 * n));
+    EXPECT_GT(rms(all, 0, 3000), 1.3 * rms(all, size_t(2 * n), size_t(2 * n) + 3000));
 }
 
 } // namespace
