@@ -7,7 +7,10 @@
 // input (inputEvent), so button states, drags and the mouse and key handlers see the same
 // damaged movies, deterministically for each input. The images are small
 // to keep rendering cheap; the rectangles each render hands out must lie inside the current
-// stage and on pixel edges. Messages are swallowed: damaged input is expected to produce many, and
+// stage and on pixel edges. After each cycle the player's sounds are mixed for the time the
+// frame lasts (mixSound), into a buffer with exactly the room the mixer may use, so a source
+// that writes further, or a channel or queued block left pointing at a removed clip, shows up
+// under the sanitizers. Messages are swallowed: damaged input is expected to produce many, and
 // a fatal handler that returns is part of what is exercised.
 #include "fuzz_op_limits.h"
 
@@ -17,12 +20,15 @@
 #include "yx_geometry.h"
 #include "yx_image.h"
 #include "yx_player.h"
+#include "yx_sound_mixer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -110,6 +116,31 @@ void checkRects(const yxRect *rects, int count, const yxImage *image) {
     }
 }
 
+// Frame rates below this are timed as this one, as tansy-swf audio does: a rate of 0 would give
+// a frame no end, and a tiny one a huge buffer.
+const double MIN_FRAME_RATE = 1.0;
+
+// The output frames of the first `cycles` cycles at the frame rate, rounded over the run.
+int soundFramesAfter(int cycles, double frameRate) {
+    return static_cast<int>(std::lround(cycles * SOUND_OUTPUT_RATE / frameRate));
+}
+
+// Mixes the sound of one frame cycle. The buffer holds the frame's frames and SOUND_MIX_ROOM
+// more, no further, so the sanitizer sees any write past that; the count handed back must lie
+// in the same range. A fresh buffer each time: one kept from a longer frame would have room
+// beyond its size that the sanitizer does not watch.
+void mixSound(yxPlayer *player, int cycle) {
+    const double rate = std::max<double>(player->frameRate, MIN_FRAME_RATE);
+    const int frames = soundFramesAfter(cycle + 1, rate) - soundFramesAfter(cycle, rate);
+    std::vector<int32_t> buffer(static_cast<size_t>(frames + SOUND_MIX_ROOM) * 2, 0);
+    int count = frames;
+    const int result = yxPlayer_mixSound(player, buffer.data(), &count);
+    if (result != 1 || count < frames || count > frames + SOUND_MIX_ROOM) {
+        fprintf(stderr, "mixing %d frames returned %d with a count of %d\n", frames, result, count);
+        abort();
+    }
+}
+
 void play(yxPlayer *player, yxImage *image, yxImage *resized, const uint8_t *eventBytes,
           int eventCount) {
     int64_t scriptOps = 0;
@@ -129,6 +160,7 @@ void play(yxPlayer *player, yxImage *image, yxImage *resized, const uint8_t *eve
         int count = 0;
         yxPlayer_render(player, &rects, &count);
         checkRects(rects, count, image);
+        mixSound(player, cycle);
         if (scriptOps > MAX_SCRIPT_OPS) break;
     }
 }

@@ -23,7 +23,7 @@ struct Subcommand {
     "--random-start N (0 to 4294967295) starts the scripts' random numbers from N instead of\n"    \
     "the time, so that a movie using random() plays the same way every time.\n"
 
-// What --input does, for render and trace.
+// What --input does, for render, trace and audio.
 #define INPUT_HELP                                                                                 \
     "--input EVENTS.json feeds pointer and key events: a JSON array of {\"type\": ...}\n"          \
     "objects. \"Wait\" plays one of the N frames; \"MouseMove\", \"MouseDown\" and \"MouseUp\"\n"  \
@@ -56,6 +56,13 @@ const Subcommand SUBCOMMANDS[] = {
      "line, on standard output and nothing else there. Each frame is rendered into a small\n"
      "image: the movie fitted to 240x320, or the --size asked for.\n" RANDOM_START_HELP INPUT_HELP,
      runTrace},
+    {"audio", "FILE -o OUT.wav [--frames N] [--random-start N] [--input EVENTS.json]",
+     "plays N frames (all) and writes the movie's sound as a WAV",
+     "Plays N frames (the movie's frame count by default) and after each one mixes the movie's\n"
+     "sounds for the time the frame lasts at the movie's frame rate (one frame a second for a\n"
+     "rate below 1), writing a 16-bit stereo WAV at 44000 frames a second. A movie without\n"
+     "sound gives silence of that length.\n" RANDOM_START_HELP INPUT_HELP,
+     runAudio},
 };
 
 bool isHelp(const char *arg) { return !strcmp(arg, "-h") || !strcmp(arg, "--help"); }

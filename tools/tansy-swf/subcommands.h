@@ -6,3 +6,4 @@ int runInfo(int argc, char **argv);
 int runRender(int argc, char **argv);
 int runBench(int argc, char **argv);
 int runTrace(int argc, char **argv);
+int runAudio(int argc, char **argv);
