@@ -27,18 +27,6 @@ constexpr uint32_t RED = 0xFF0000FF;
 constexpr uint32_t GREEN = 0x00FF00FF;
 constexpr uint32_t BLUE = 0x0000FFFF;
 
-struct Traces {
-    std::vector<std::string> lines;
-    explicit Traces(yxPlayer *player) {
-        yx_setTraceHandler(
-            player,
-            [](const char *text, void *data) {
-                static_cast<std::vector<std::string> *>(data)->push_back(text);
-            },
-            &lines);
-    }
-};
-
 std::vector<uint8_t> traceCode(const std::string &text) {
     return seq({str(text), op(ACTION_TRACE)}).end().bytes();
 }

@@ -45,18 +45,6 @@ SwfWriter placeWithHandlers(int id, int depth, const std::string &name,
     return SwfWriter().block(SWF_PLACEOBJECT2, body);
 }
 
-struct Traces {
-    std::vector<std::string> lines;
-    explicit Traces(yxPlayer *player) {
-        yx_setTraceHandler(
-            player,
-            [](const char *text, void *data) {
-                static_cast<std::vector<std::string> *>(data)->push_back(text);
-            },
-            &lines);
-    }
-};
-
 ActionWriter traceText(const std::string &text) { return seq({str(text), op(ACTION_TRACE)}); }
 
 // trace(Key.<method>(args...)).

@@ -1,5 +1,7 @@
 #include "play_test_support.h"
 
+#include "yx_action_object.h"
+
 #include "yx_diagnostics.h"
 #include "yx_engine.h"
 #include "yx_image.h"
@@ -176,4 +178,13 @@ std::vector<std::string> &Messages::warnings() {
 
 int Messages::count(const std::string &text) const {
     return static_cast<int>(std::count(warnings().begin(), warnings().end(), text));
+}
+
+Traces::Traces(yxPlayer *player) {
+    yx_setTraceHandler(
+        player,
+        [](const char *text, void *data) {
+            static_cast<std::vector<std::string> *>(data)->push_back(text);
+        },
+        &lines);
 }

@@ -85,6 +85,14 @@ private:
 // True when the pixel (x, y) lies inside one of the rectangles (pixels).
 bool covers(const std::vector<yxRect> &rects, int x, int y);
 
+// The player's trace output, one entry a trace, from its making on.
+struct Traces {
+    std::vector<std::string> lines;
+    explicit Traces(yxPlayer *player);
+    Traces(const Traces &) = delete;
+    Traces &operator=(const Traces &) = delete;
+};
+
 // Collects yx_warning texts while alive; fatal errors are collected too and return.
 class Messages {
 public:

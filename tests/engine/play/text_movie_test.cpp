@@ -66,19 +66,6 @@ SwfWriter fontAndField(const SwfEditText &field) {
     return blocks;
 }
 
-// Records traces of the player.
-struct Traces {
-    std::vector<std::string> lines;
-    explicit Traces(yxPlayer *player) {
-        yx_setTraceHandler(
-            player,
-            [](const char *text, void *data) {
-                static_cast<std::vector<std::string> *>(data)->push_back(text);
-            },
-            &lines);
-    }
-};
-
 ActionWriter setVar(const std::string &name, const std::string &value) {
     return seq({str(name), str(value), op(ACTION_SETVARIABLE)});
 }
