@@ -40,11 +40,17 @@ bool yxCXform_isIdentity(yxCXform x) { return yxCXform_equals(x, yxCXform_identi
 yxCXform yxCXform_concat(yxCXform x, yxCXform y) {
     if (yxCXform_isIdentity(x)) return y;
     if (yxCXform_isIdentity(y)) return x;
+    // y applied first, then x: v * ym / 256 + ya, then times xm / 256 plus xa. So the
+    // multipliers multiply and y's addend is scaled by x's multiplier before x's addend is added
+    // (a parent's fading also fades what its child adds).
     auto mult = [](int16_t p, int16_t q) { return yx_wrap16((p * q) >> 8); };
-    auto add = [](int16_t p, int16_t q) { return yx_wrap16(p + q); };
-    return yxCXform{mult(x.rMult, y.rMult), mult(x.gMult, y.gMult), mult(x.bMult, y.bMult),
-                    mult(x.aMult, y.aMult), add(x.rAdd, y.rAdd),    add(x.gAdd, y.gAdd),
-                    add(x.bAdd, y.bAdd),    add(x.aAdd, y.aAdd)};
+    auto add = [](int16_t xMult, int16_t xAdd, int16_t yAdd) {
+        return yx_wrap16(((yAdd * xMult) >> 8) + xAdd);
+    };
+    return yxCXform{mult(x.rMult, y.rMult),       mult(x.gMult, y.gMult),
+                    mult(x.bMult, y.bMult),       mult(x.aMult, y.aMult),
+                    add(x.rMult, x.rAdd, y.rAdd), add(x.gMult, x.gAdd, y.gAdd),
+                    add(x.bMult, x.bAdd, y.bAdd), add(x.aMult, x.aAdd, y.aAdd)};
 }
 
 uint32_t yxCXform_apply(yxCXform t, uint32_t colour) {

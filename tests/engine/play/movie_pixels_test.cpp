@@ -242,3 +242,39 @@ TEST(MoviePixels, LargeMovieIsFittedIntoTheTopLeftOfASmallImage) {
 }
 
 } // namespace
+
+namespace {
+
+// PlaceObject2 of a character at a depth with a colour transform (with alpha).
+SwfWriter placeWithCXform(int id, int depth, const SwfCXform &c) {
+    SwfWriter body;
+    body.u8(PO2_CHARACTER | PO2_CXFORM).u16(depth).u16(id).cxform(c, true);
+    return SwfWriter().block(SWF_PLACEOBJECT2, body);
+}
+
+// A shape in a sprite whose place record sets its colour to (200, 100, 50) by addends, the
+// sprite placed with half its colour by multipliers: the child's transform applies first, then
+// the parent's, so what the child adds is halved too: (100, 50, 25).
+TEST(MoviePixels, NestedColourTransformsApplyOneAfterTheOther) {
+    SwfCXform child;
+    child.hasMult = true;
+    child.mult[0] = child.mult[1] = child.mult[2] = 0;
+    child.hasAdd = true;
+    child.add[0] = 200;
+    child.add[1] = 100;
+    child.add[2] = 50;
+    SwfCXform parent;
+    parent.hasMult = true;
+    parent.mult[0] = parent.mult[1] = parent.mult[2] = 128;
+    SwfWriter blocks;
+    blocks.raw(background(0xFFFFFF)).raw(rectShape(1, 0, 0, px(20), px(20), 0x204060FF));
+    blocks.raw(sprite(2, 1, SwfWriter().raw(placeWithCXform(1, 1, child)).raw(showFrame())));
+    blocks.raw(placeWithCXform(2, 1, parent)).raw(showFrame());
+    TestPlayer p(movie(40, 40, 1, blocks), 40, 40);
+    ASSERT_TRUE(p.prepared());
+    p.cycle();
+    EXPECT_EQ(p.pixel(10, 10), 0x643219FFu);
+    EXPECT_EQ(p.pixel(30, 30), WHITE);
+}
+
+} // namespace

@@ -64,12 +64,20 @@ TEST(ColorTest, ConcatAndEquality) {
     EXPECT_EQ(yxCXform_concat(yxCXform_identity, t), t);
     EXPECT_EQ(yxCXform_concat(t, yxCXform_identity), t);
     const yxCXform u = yxCXform_init(128, 128, 128, 128, 5, 5, 5, 5);
-    EXPECT_EQ(yxCXform_concat(t, u), yxCXform_init(64, -128, 256, 128, 15, -15, 35, 5));
+    // u (the child's) applies first, then t (the parent's): u's addend is scaled by t's
+    // multiplier before t's addend is added.
+    EXPECT_EQ(yxCXform_concat(t, u), yxCXform_init(64, -128, 256, 128, 12, -25, 40, 5));
+    // The same as applying one after the other, on a colour whose channels stay in range.
+    const yxCXform parent = yxCXform_init(128, 128, 128, 256, 0, 0, 0, 0);
+    const yxCXform child = yxCXform_init(0, 0, 0, 256, 200, 100, 50, 0);
+    EXPECT_EQ(yxCXform_apply(yxCXform_concat(parent, child), 0x204060FF),
+              yxCXform_apply(parent, yxCXform_apply(child, 0x204060FF)));
+    EXPECT_EQ(yxCXform_apply(yxCXform_concat(parent, child), 0x204060FF), 0x643219FFu);
     // 16-bit results wrap instead of overflowing.
     const yxCXform big = yxCXform_init(32767, 256, 256, 256, 32767, 0, 0, 0);
     const yxCXform sum = yxCXform_concat(big, big);
     EXPECT_EQ(sum.rMult, static_cast<int16_t>((32767 * 32767) >> 8));
-    EXPECT_EQ(sum.rAdd, -2);
+    EXPECT_EQ(sum.rAdd, static_cast<int16_t>(((32767 * 32767) >> 8) + 32767));
 
     EXPECT_TRUE(yxCXform_isIdentity(yxCXform_init(256, 256, 256, 256, 0, 0, 0, 0)));
     EXPECT_FALSE(yxCXform_isIdentity(yxCXform_init(256, 256, 256, 256, 0, 0, 0, 1)));
