@@ -12,7 +12,6 @@
 #include "yx_script_host.h"
 #include "yx_timeline.h"
 
-#include <cstdio>
 
 namespace {
 
@@ -60,17 +59,7 @@ void adoptDrawable(yxPlayer *player, yxMovieClip *parent, yxDrawable *d) {
     if (d->type != DRAWABLE_MOVIECLIP) return;
     auto *clip = static_cast<yxMovieClip *>(d);
     if (clip->parent) return; // adopted already
-    if (clip->name.empty()) {
-        char made[16];
-        snprintf(made, sizeof made, "instance%i", clip->depth);
-        clip->name = made;
-    }
-    clip->parent = parent;
-    yxMovieClip_updateTransform(clip);
-    if (clip->object && player && player->scripts) {
-        player->scripts->nameClipObject(clip->object, clip->name);
-        if (parent->object) player->scripts->addChildObject(parent->object, clip->object);
-    }
+    yxMovieClip_adopt(player, parent, clip, clip->name.empty() ? nullptr : clip->name.c_str());
 }
 
 void setState(yxButton *button, int state, int conditionFlags) {

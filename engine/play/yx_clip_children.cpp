@@ -32,6 +32,24 @@ bool nestingAllowed(yxPlayer *player, const yxMovieClip *parent, const yxCharact
 
 } // namespace
 
+void yxMovieClip_adopt(yxPlayer *player, yxMovieClip *parent, yxMovieClip *child,
+                       const char *name) {
+    if (name) {
+        child->name = name;
+    } else {
+        char made[16];
+        snprintf(made, sizeof made, "instance%i", child->depth);
+        child->name = made;
+    }
+    child->parent = parent;
+    yxMovieClip_updateTransform(child);
+    // Scripts reach the child by its name as a member of the parent's object.
+    if (child->object && player && player->scripts) {
+        player->scripts->nameClipObject(child->object, child->name);
+        if (parent->object) player->scripts->addChildObject(parent->object, child->object);
+    }
+}
+
 yxDrawable *yxMovieClip_place(yxPlayer *player, yxMovieClip *parent, yxCharacter *character,
                               int depth, const char *name, int clipDepth) {
     if (!nestingAllowed(player, parent, character)) return nullptr;
@@ -40,20 +58,7 @@ yxDrawable *yxMovieClip_place(yxPlayer *player, yxMovieClip *parent, yxCharacter
     if (d->type == DRAWABLE_MOVIECLIP) {
         auto *child = static_cast<yxMovieClip *>(d);
         yx_log("%p adding clip %p", static_cast<void *>(parent), static_cast<void *>(child));
-        if (name) {
-            child->name = name;
-        } else {
-            char made[16];
-            snprintf(made, sizeof made, "instance%i", depth);
-            child->name = made;
-        }
-        child->parent = parent;
-        yxMovieClip_updateTransform(child);
-        // Scripts reach the child by its name as a member of the parent's object.
-        if (child->object && player && player->scripts) {
-            player->scripts->nameClipObject(child->object, child->name);
-            if (parent->object) player->scripts->addChildObject(parent->object, child->object);
-        }
+        yxMovieClip_adopt(player, parent, child, name);
     } else if (d->type == DRAWABLE_BUTTON) {
         yxButton_adopt(player, d, parent);
     } else if (d->type == DRAWABLE_EDITTEXT) {

@@ -103,6 +103,10 @@ void yxMovieClip_stop(yxMovieClip *clip);
 // Queues the function member of that name of the clip's object and of every clip below it.
 void yxMovieClip_sendEvent(yxPlayer *player, yxMovieClip *clip, const char *name);
 // A newly placed clip takes the clip event handlers of its place record.
+// Makes child (just placed in parent's display list, or in the states of a button placed there)
+// parent's child: its instance name (name, or "instance<depth>" without one), its parent, its
+// transform, and its object a member of the parent's under that name.
+void yxMovieClip_adopt(yxPlayer *player, yxMovieClip *parent, yxMovieClip *child, const char *name);
 // The front-most button under the device point (render units) in the clip's display list,
 // searching clips recursively (a button found inside a clip ends the search); null for none.
 yxDrawable *yxMovieClip_findButton(const yxMovieClip *clip, int32_t x, int32_t y);
