@@ -12,7 +12,6 @@
 #include "yx_script_host.h"
 #include "yx_timeline.h"
 
-
 namespace {
 
 void buttonUpdateBounds(yxDrawable *drawable, yxUpdateList *list, yxMatrix parent) {
