@@ -206,7 +206,15 @@ int yxPlayer_runActions(yxPlayer *player, int unused) {
     return 0;
 }
 
+void yxPlayer_setQuality(yxPlayer *player, yxQuality quality) {
+    if (!player || player->quality == quality) return;
+    player->quality = quality;
+    if (player->updates) yxUpdateList_add(player->updates, player->bounds);
+}
+
 void yxPlayer_render(yxPlayer *player, yxRect **rects, int *count) {
+    // Shapes built for another quality rebuild in the update pass below.
+    const yxQualityScope quality(player->quality);
     yxUpdateList *updates = player->updates;
     yxDrawable_update(player->root, updates, yxMatrix_identity);
     yxUpdateList_clip(updates, player->bounds);

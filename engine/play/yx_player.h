@@ -7,6 +7,7 @@
 
 #include "yx_action_ref.h"
 #include "yx_geometry.h"
+#include "yx_quality.h"
 #include "yx_units.h"
 
 #include <cstdint>
@@ -67,6 +68,7 @@ struct yxPlayer {
     int height = 0;
     float frameRate = 0;
     uint32_t backgroundColor = 0xFFFFFFFF; // 0xRRGGBBAA
+    yxQuality quality = YX_QUALITY_LOW;    // the drawing of every render
     yxMovieClip *dragTarget = nullptr;
     yxRect dragBounds = {YX_RECT_EMPTY, 0, 0, 0};
     uint16_t lastKey = 0;
@@ -106,6 +108,9 @@ int yxPlayer_runActions(yxPlayer *player, int unused);
 // Redraws the areas that changed since the last render. The rectangles (render units, aligned to
 // pixels) stay valid until the next render; either out pointer may be null.
 void yxPlayer_render(yxPlayer *player, yxRect **rects, int *count);
+// The drawing quality of the renders from the next on (YX_QUALITY_LOW, the default, or
+// YX_QUALITY_HIGH; yx_quality.h): a change redraws the whole stage at the next render.
+void yxPlayer_setQuality(yxPlayer *player, yxQuality quality);
 // Adopts a new image (its size may differ), refits the movie and redraws everything. Refuses an
 // image wider than PLAYER_MAX_WIDTH with a warning (the old one stays).
 void yxPlayer_resize(yxPlayer *player, yxImage *image);

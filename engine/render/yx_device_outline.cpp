@@ -114,6 +114,9 @@ yxShape *yxDeviceOutline_toShape(const FT_Outline *outline, int unitsPerEm) {
     if (!outline || outline->n_contours <= 0 || outline->n_points <= 0 || unitsPerEm <= 0)
         return nullptr;
     yxShape *shape = yxShape_new();
+    // Overlapping contours of a TrueType glyph add up: high quality fills them by the non-zero
+    // rule.
+    shape->nonZero = true;
     // The rasteriser gives each edge the fill named on each of its sides. FreeType's orientation
     // says on which side of its contours' direction the ink lies (right for TrueType outlines,
     // left for PostScript ones); with y negated the picture, and so that side, stays the same,

@@ -106,6 +106,10 @@ void yxEdgeLayer_translate(yxEdgeLayer *layer, int32_t dx, int32_t dy) {
             e.y1 = yx_wrap32(int64_t{e.y1} + dy);
             yxEdge_computeRowStart(&e);
         }
+        for (yxCoverageGroup &group : layer->fillGroups)
+            yxCoverageGroup_translate(&group, dx, dy);
+        for (yxCoverageGroup &group : layer->strokeGroups)
+            yxCoverageGroup_translate(&group, dx, dy);
         layer->bounds = yxRect_offset(layer->bounds, dx, dy);
     }
 }

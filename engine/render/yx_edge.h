@@ -6,6 +6,7 @@
 // state (active list, x and cover of each edge, nextEdge) lives only during one render pass.
 #pragma once
 
+#include "yx_coverage_group.h"
 #include "yx_fill.h"
 #include "yx_geometry.h"
 #include "yx_units.h"
@@ -47,6 +48,13 @@ struct yxEdgeLayer {
     int nextEdge;                 // rasteriser: next entry of sorted to activate
     yxEdge *active;               // rasteriser: head of the active list
     int swapSides;                // 0: fillB is right of an edge, 1: fillA is
+    // High quality (built so when yxRender_getQuality was high): each fill style's region and
+    // each line style's stroke outline as coverage groups, which the rasteriser then draws in
+    // place of the edges (kept for hit testing). Fill groups are in style order, stroke groups
+    // in the order their line styles first drew.
+    bool highQuality = false;
+    std::vector<yxCoverageGroup> fillGroups;
+    std::vector<yxCoverageGroup> strokeGroups;
 };
 
 // An edge from (a, b) to (c, d) in path order, made downward (see above), with its slopes and
@@ -84,7 +92,17 @@ void yxEdgeLayer_rasterizeRow(yxEdgeLayer *layer, int y, int32_t clipX0, int32_t
 // colours play no part. The fills' coverage is cleared afterwards, as after painting.
 void yxEdgeLayer_rasterizeMaskRow(yxEdgeLayer *layer, int y, int32_t clipX0, int32_t clipX1,
                                   const yxImage *image, uint8_t *maskRow);
-// Strokes of the chain as one-pixel anti-aliased lines inside clip.
+// One high-quality layer's row y in columns [clipStart, clipEnd): each stroke outline, the last
+// first, painted and laid beneath the image on its own, then the fill regions together, the
+// highest style first (a pixel two regions share goes to it).
+void yxEdgeLayer_highRow(yxEdgeLayer *layer, int y, int clipStart, int clipEnd, yxImage *image,
+                         yxCXform cxform, const uint8_t *maskRow);
+// The fill regions of one high-quality layer's row y added into maskRow as alpha (0 to 255,
+// held there): high-quality masks have soft edges.
+void yxEdgeLayer_highMaskRow(yxEdgeLayer *layer, int y, int clipStart, int clipEnd,
+                             uint8_t *maskRow);
+// Strokes of the chain as one-pixel anti-aliased lines inside clip (high-quality layers draw
+// their strokes with their rows instead).
 void yxEdgeLayer_drawLines(yxEdgeLayer *layer, yxImage *image, yxCXform cxform, yxRect clip);
 
 // Adds coverage to a column of the fill's row. Columns outside [clipStart, clipEnd) only widen

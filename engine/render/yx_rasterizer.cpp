@@ -134,6 +134,17 @@ struct Row {
 
 int32_t wrapAdd(int32_t a, int64_t b) { return yx_wrap32(a + b); }
 
+// The first and one past the last column of a clip (render units [clipX0, clipX1)) on an image
+// of the width, inside the row buffer.
+int rowStart(int32_t clipX0, int width) {
+    return static_cast<int>(std::clamp<int64_t>(clipX0 >> 10, 0, std::min(width, RASTER_ROW_SIZE)));
+}
+int rowEnd(int32_t clipX0, int32_t clipX1, int width) {
+    return static_cast<int>(std::clamp<int64_t>(((int64_t{clipX1} - 1) >> 10) + 1,
+                                                rowStart(clipX0, width),
+                                                std::min(width, RASTER_ROW_SIZE)));
+}
+
 // The cover term at the top of a row from the edge's x there: the height, relative to the row
 // top, where the edge's line crosses the boundary of x's column it comes from.
 int32_t coverFromX(const yxEdge *e) {
@@ -295,11 +306,9 @@ void touch(yxFill *fill, yxFill **head) {
 
 // The clip columns of a row pass over an image of the width.
 Row rowFor(yxEdgeLayer *layer, int y, int32_t clipX0, int32_t clipX1, int width) {
-    const int limit = std::min(width, RASTER_ROW_SIZE);
     Row row{layer, int64_t{y} * 1024, int64_t{y} * 1024 + 1024, 0, 0};
-    row.clipStart = static_cast<int>(std::clamp<int64_t>(clipX0 >> 10, 0, limit));
-    row.clipEnd = static_cast<int>(
-        std::clamp<int64_t>(((int64_t{clipX1} - 1) >> 10) + 1, row.clipStart, limit));
+    row.clipStart = rowStart(clipX0, width);
+    row.clipEnd = rowEnd(clipX0, clipX1, width);
     return row;
 }
 
@@ -465,6 +474,10 @@ void yxEdgeLayer_reset(yxEdgeLayer *layer) {
         }
         layer->active = nullptr;
         layer->nextEdge = 0;
+        for (yxCoverageGroup &group : layer->fillGroups)
+            yxCoverageGroup_reset(&group);
+        for (yxCoverageGroup &group : layer->strokeGroups)
+            yxCoverageGroup_reset(&group);
     }
 }
 
@@ -512,14 +525,25 @@ void yxEdgeLayer_rasterizeMaskRow(yxEdgeLayer *layer, int y, int32_t clipX0, int
                                   const yxImage *image, uint8_t *maskRow) {
     if (!layer || !image || !maskRow) return;
     const int width = yxImage_getWidth(image);
-    for (yxEdgeLayer *l : frontFirst(layer))
-        maskLayerRow(l, y, clipX0, clipX1, width, maskRow);
+    for (yxEdgeLayer *l : frontFirst(layer)) {
+        if (l->highQuality)
+            yxEdgeLayer_highMaskRow(l, y, rowStart(clipX0, width), rowEnd(clipX0, clipX1, width),
+                                    maskRow);
+        else
+            maskLayerRow(l, y, clipX0, clipX1, width, maskRow);
+    }
 }
 
 void yxEdgeLayer_rasterizeRow(yxEdgeLayer *layer, int y, int32_t clipX0, int32_t clipX1,
                               yxImage *image, yxCXform cxform, const uint8_t *maskRow) {
     if (!layer || !image) return;
     // The last layer goes first: it is in front and the compositing is beneath.
-    for (yxEdgeLayer *l : frontFirst(layer))
-        rasterizeLayerRow(l, y, clipX0, clipX1, image, cxform, maskRow);
+    const int width = yxImage_getWidth(image);
+    for (yxEdgeLayer *l : frontFirst(layer)) {
+        if (l->highQuality)
+            yxEdgeLayer_highRow(l, y, rowStart(clipX0, width), rowEnd(clipX0, clipX1, width), image,
+                                cxform, maskRow);
+        else
+            rasterizeLayerRow(l, y, clipX0, clipX1, image, cxform, maskRow);
+    }
 }

@@ -43,6 +43,7 @@ yxShape *yxShape_copy(const yxShape *shape) {
     copy->lineWidth = shape->lineWidth;
     copy->bounds = shape->bounds;
     copy->hasCurves = shape->hasCurves;
+    copy->nonZero = shape->nonZero;
     return copy;
 }
 

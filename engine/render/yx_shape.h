@@ -35,6 +35,9 @@ struct yxShape {
     int lineWidth = 0; // width of the line style most recently set (used for bounds)
     yxRect bounds = {YX_RECT_EMPTY, 0, 0, 0};
     int hasCurves = 0;
+    // High quality: regions by the non-zero winding rule (outlines from TrueType fonts) rather
+    // than by odd crossings (SWF shapes).
+    bool nonZero = false;
 };
 
 yxShape *yxShape_new();

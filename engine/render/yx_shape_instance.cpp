@@ -6,6 +6,7 @@
 #include "yx_arith.h"
 #include "yx_diagnostics.h"
 #include "yx_image.h"
+#include "yx_quality.h"
 #include "yx_shape.h"
 #include "yx_update_list.h"
 
@@ -84,7 +85,9 @@ void yxShapeInstance_setMask(yxShapeInstance *instance, yxShapeInstance *mask) {
 int yxShapeInstance_update(yxShapeInstance *instance, yxUpdateList *list, yxMatrix matrix) {
     int change = yxMatrix_compare(&instance->lastMatrix, &matrix);
     if (change == MATRIX_SCALED || change == MATRIX_STRETCHED) change = MATRIX_CHANGED;
-    if (change == MATRIX_SAME) return 0;
+    const int quality = yxRender_getQuality();
+    if (change == MATRIX_SAME && quality == instance->quality) return 0;
+    if (quality != instance->quality) change = MATRIX_CHANGED;
     const yxRect oldBounds = instance->bounds;
     for (yxFill &fill : instance->fills)
         yxFill_updatePaintMatrix(&fill, matrix);
@@ -99,6 +102,7 @@ int yxShapeInstance_update(yxShapeInstance *instance, yxUpdateList *list, yxMatr
         instance->layers = yxTessellate(instance, matrix);
     }
     instance->lastMatrix = matrix;
+    instance->quality = quality;
     if (list) {
         yxUpdateList_add(list, oldBounds);
         yxUpdateList_add(list, instance->bounds);

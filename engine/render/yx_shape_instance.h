@@ -20,6 +20,7 @@ struct yxShapeInstance {
     std::vector<yxFill> fills; // one per fill style, owned
     int nFills;
     yxMatrix lastMatrix; // all zero before the first build
+    int quality = -1;    // the yxQuality the layers were built for; -1 before the first build
     yxEdgeLayer *layers; // owned chain, or null
     // The instances this one masks, linked through maskedNext and maskedPrev, so that whichever
     // of a mask and what it masks is freed first, no link is left to freed memory.
@@ -36,8 +37,9 @@ void yxShapeInstance_setGlyphFill(yxShapeInstance *instance, uint32_t colour);
 // drops the link. A mask that is the instance itself or is masked, through its own masks, by the
 // instance is refused (the instance is left unmasked): mask chains never loop.
 void yxShapeInstance_setMask(yxShapeInstance *instance, yxShapeInstance *mask);
-// Brings the edges up to date with matrix: 1 when anything changed (and then the old and the
-// new bounds are added to list, when given), 0 otherwise.
+// Brings the edges up to date with matrix and the drawing quality in force (yx_quality.h): 1
+// when anything changed (and then the old and the new bounds are added to list, when given), 0
+// otherwise.
 int yxShapeInstance_update(yxShapeInstance *instance, yxUpdateList *list, yxMatrix matrix);
 // Draws strokes, then fills, beneath the image's pixels inside clip (render units, aligned to
 // pixels, inside the image). A masked instance is drawn with yxShapeInstance_renderMasked.

@@ -158,7 +158,7 @@ void yxEdgeLayer_drawLines(yxEdgeLayer *layer, yxImage *image, yxCXform cxform, 
     t.rowLast = static_cast<int>(
         std::min<int64_t>(yxImage_getHeight(image) - 1, (int64_t{clip.yMax} - 1) >> 10));
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        if (!yxRect_intersects((*it)->bounds, clip)) continue;
+        if ((*it)->highQuality || !yxRect_intersects((*it)->bounds, clip)) continue;
         for (const yxEdge &edge : (*it)->edges) {
             if (edge.lineWidth == 0) continue;
             t.colour = yxCXform_apply(cxform, yxColor_premultiply(edge.lineColor));

@@ -1,13 +1,18 @@
 // Tessellation: a shape's path commands, transformed to device space, become layers of
-// downward edges; curves are flattened until their control polygon is at most a pixel long.
+// downward edges; curves are flattened until their control polygon is at most a pixel long. In
+// high quality each layer also gets a coverage group per fill style (its region's edges) and
+// per line style (the outline of its strokes, as wide as the transform makes them).
 #include "yx_arith.h"
 #include "yx_diagnostics.h"
 #include "yx_limits.h"
+#include "yx_quality.h"
 #include "yx_shape.h"
 #include "yx_shape_instance.h"
+#include "yx_stroke_outline.h"
 #include "yx_units.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -24,6 +29,16 @@ struct PathBuilder {
 
     yxShapeInstance *instance;
     bool mirrored;
+    // High quality: the groups of the layer being built.
+    bool high = false;
+    double strokeScale = 0; // device render units per twip of line width
+    std::vector<yxCoverageGroup> fillGroups;
+    std::vector<int> groupOfFill; // per fill of the instance: its index in fillGroups, or -1
+    std::vector<yxCoverageGroup> strokeGroups;
+    // The polyline being stroked and its line style.
+    std::vector<yxStrokePoint> polyline;
+    int16_t polylineWidth = 0;
+    uint32_t polylineColor = 0;
     int32_t penX = 0;
     int32_t penY = 0;
     yxFill *fillA = nullptr;
@@ -50,6 +65,61 @@ struct PathBuilder {
         grow(a, b, lineWidth);
         grow(c, d, lineWidth);
         edges.push_back(yxEdge_make(a, b, c, d, fillA, fillB, mirrored, lineWidth, lineColor));
+        if (!high) return;
+        // A segment with the same style on both sides bounds neither region.
+        if (fillA != fillB) {
+            addFillEdge(fillA, a, b, c, d, 1);
+            addFillEdge(fillB, a, b, c, d, -1);
+        }
+        if (lineWidth <= 0) {
+            flushStroke();
+            return;
+        }
+        const bool continues = !polyline.empty() && polylineWidth == lineWidth &&
+                               polylineColor == lineColor && polyline.back().x == a &&
+                               polyline.back().y == b;
+        if (!continues) {
+            flushStroke();
+            polyline.push_back(yxStrokePoint{a, b});
+            polylineWidth = lineWidth;
+            polylineColor = lineColor;
+        }
+        polyline.push_back(yxStrokePoint{c, d});
+    }
+
+    void addFillEdge(yxFill *fill, int32_t a, int32_t b, int32_t c, int32_t d, int sign) {
+        if (!fill) return;
+        const size_t index = static_cast<size_t>(fill - instance->fills.data());
+        if (groupOfFill.size() < instance->fills.size())
+            groupOfFill.resize(instance->fills.size(), -1);
+        if (groupOfFill[index] < 0) {
+            groupOfFill[index] = static_cast<int>(fillGroups.size());
+            yxCoverageGroup group;
+            group.fill = fill;
+            group.nonZero = instance->shape->nonZero;
+            fillGroups.push_back(std::move(group));
+        }
+        yxCoverageGroup_addEdge(&fillGroups[static_cast<size_t>(groupOfFill[index])], a, b, c, d,
+                                sign);
+    }
+
+    // The polyline so far becomes part of its line style's outline, never thinner than a pixel.
+    void flushStroke() {
+        if (polyline.empty()) return;
+        auto it = std::find_if(strokeGroups.begin(), strokeGroups.end(), [&](const auto &g) {
+            return g.lineWidth == polylineWidth && g.lineColor == polylineColor;
+        });
+        if (it == strokeGroups.end()) {
+            yxCoverageGroup group;
+            group.lineWidth = polylineWidth;
+            group.lineColor = polylineColor;
+            group.nonZero = true;
+            strokeGroups.push_back(std::move(group));
+            it = strokeGroups.end() - 1;
+        }
+        const double width = std::max(polylineWidth * strokeScale, double(YX_UNITS_PER_PIXEL));
+        yxStroke_addOutline(&*it, polyline, width / 2);
+        polyline.clear();
     }
 
     void addCurve(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f, int depth) {
@@ -77,6 +147,24 @@ struct PathBuilder {
         layer->edges = std::move(edges);
         layer->bounds = bounds;
         yxEdgeLayer_finish(layer);
+        if (high) {
+            flushStroke();
+            // Fill regions in style order; the rasteriser gives shared pixels to the highest.
+            std::sort(fillGroups.begin(), fillGroups.end(),
+                      [](const auto &g, const auto &h) { return g.fill < h.fill; });
+            for (yxCoverageGroup &group : fillGroups)
+                yxCoverageGroup_finish(&group);
+            for (yxCoverageGroup &group : strokeGroups) {
+                yxCoverageGroup_finish(&group);
+                layer->bounds = yxRect_union(layer->bounds, group.bounds);
+            }
+            layer->highQuality = true;
+            layer->fillGroups = std::move(fillGroups);
+            layer->strokeGroups = std::move(strokeGroups);
+            fillGroups.clear();
+            strokeGroups.clear();
+            groupOfFill.assign(groupOfFill.size(), -1);
+        }
         instance->bounds = yxRect_union(instance->bounds, layer->bounds);
         if (last)
             last->next = layer;
@@ -92,6 +180,12 @@ struct PathBuilder {
 
 yxEdgeLayer *yxTessellate(yxShapeInstance *instance, yxMatrix matrix) {
     PathBuilder builder{instance, yxMatrix_isMirrored(matrix)};
+    builder.high = yxRender_getQuality() == YX_QUALITY_HIGH;
+    // Shape coordinates are render units, line widths twips; a stretched or skewed transform
+    // widens lines by the square root of how much it scales areas.
+    builder.strokeScale =
+        std::sqrt(std::fabs(double(matrix.a) * matrix.d - double(matrix.b) * matrix.c)) /
+        YX_FIXED_ONE * YX_UNITS_PER_PIXEL / YX_TWIPS_PER_PIXEL;
     // The pen starts at the shape's origin: a path whose first edge comes before any move
     // starts there, wherever the matrix puts it.
     yxMatrix_transformPoint(matrix, &builder.penX, &builder.penY);

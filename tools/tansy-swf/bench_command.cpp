@@ -13,7 +13,8 @@
 
 namespace {
 
-const char *const USAGE = "usage: tansy-swf bench FILE [--frames N] [--size WxH]\n";
+const char *const USAGE =
+    "usage: tansy-swf bench FILE [--frames N] [--size WxH] [--quality low|high]\n";
 const int DEFAULT_FRAMES = 200;
 
 using Clock = std::chrono::steady_clock;

@@ -46,7 +46,7 @@ bool parsePlayOptions(int argc, char **argv, bool acceptOutput, PlayOptions &opt
         const char *arg = argv[i];
         const bool takesValue = !strcmp(arg, "--frames") || !strcmp(arg, "--size") ||
                                 !strcmp(arg, "--random-start") || !strcmp(arg, "--input") ||
-                                (acceptOutput && !strcmp(arg, "-o"));
+                                !strcmp(arg, "--quality") || (acceptOutput && !strcmp(arg, "-o"));
         if (takesValue) {
             if (i + 1 >= argc) {
                 fprintf(stderr, "tansy-swf: %s needs a value\n", arg);
@@ -65,6 +65,11 @@ bool parsePlayOptions(int argc, char **argv, bool acceptOutput, PlayOptions &opt
                     return false;
                 }
                 options.input = value;
+            } else if (!strcmp(arg, "--quality")) {
+                if (!yxQuality_parse(value, &options.quality)) {
+                    fprintf(stderr, "tansy-swf: --quality %s: expected low or high\n", value);
+                    return false;
+                }
             } else if (!strcmp(arg, "--frames")) {
                 if (!parsePositive(value, value + strlen(value), options.frames)) {
                     fprintf(stderr, "tansy-swf: --frames %s: expected a whole number from 1\n",

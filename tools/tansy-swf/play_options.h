@@ -1,6 +1,9 @@
 // The arguments of the commands that play a movie (render, bench, trace): one FILE and the
-// options -o OUT, --frames N, --size WxH, --random-start N and --input EVENTS.json, in any order.
+// options -o OUT, --frames N, --size WxH, --random-start N, --input EVENTS.json and
+// --quality low|high, in any order.
 #pragma once
+
+#include "yx_quality.h"
 
 #include <cstdint>
 #include <optional>
@@ -15,6 +18,7 @@ struct PlayOptions {
     int height = 0;
     std::optional<uint32_t> randomStart; // --random-start: the scripts' random numbers start there
     std::string input; // --input: the file of pointer and key events; empty when not given
+    yxQuality quality = YX_QUALITY_LOW; // --quality
 };
 
 // Fills options from the arguments after the command's name. acceptOutput says whether -o is

@@ -96,13 +96,14 @@ PlayedMovie::~PlayedMovie() {
 }
 
 OpenRequest requestFor(const PlayOptions &options) {
-    return OpenRequest{options.file, options.hasSize, options.width, options.height,
-                       options.randomStart};
+    return OpenRequest{options.file,   options.hasSize,     options.width,
+                       options.height, options.randomStart, options.quality};
 }
 
 bool openMovieFile(const OpenRequest &request, PlayedMovie &movie) {
     movie.path = request.path;
     movie.randomStart = request.randomStart;
+    movie.quality = request.quality;
     yx_setWarningHandler(onWarning);
     yx_setFatalHandler(onFatal);
     current = &movie;
@@ -146,6 +147,7 @@ bool startPlayer(PlayedMovie &movie) {
         return false;
     }
     if (movie.randomStart) yx_setRandomStart(movie.player, *movie.randomStart);
+    yxPlayer_setQuality(movie.player, movie.quality);
     // Damage is reported once, as the command's verdict at the end, rather than as a warning.
     if (const char *damage = yxInputStream_getDamage(movie.player->stream)) movie.damage = damage;
     for (const Message &message : startMessages)

@@ -27,6 +27,7 @@ struct PlayedMovie {
     int fatalErrors = 0;
     std::string damage; // what the engine found cut short while loading; empty for a whole file
     std::optional<uint32_t> randomStart; // where the scripts' random numbers start, if set
+    yxQuality quality = YX_QUALITY_LOW;  // the player's drawing
 
     PlayedMovie() = default;
     PlayedMovie(const PlayedMovie &) = delete;
@@ -41,9 +42,10 @@ struct OpenRequest {
     int width = 0;
     int height = 0;
     std::optional<uint32_t> randomStart; // else the generator starts from the time
+    yxQuality quality = YX_QUALITY_LOW;
 };
 
-// The request the play options make: the movie, the size and the random start.
+// The request the play options make: the movie, the size, the random start and the quality.
 OpenRequest requestFor(const PlayOptions &options);
 
 // Opens the file, routes the engine's messages and makes the image; the player is made apart so
