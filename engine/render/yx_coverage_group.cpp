@@ -22,7 +22,27 @@ struct Crossing {
     int32_t winding;
 };
 
-bool byX(const Crossing &p, const Crossing &q) { return p.x < q.x; }
+struct Reach {
+    double x;   // at the centre of the first sub-row reached
+    double dx;  // per sub-row
+    int k0, k1; // the sub-rows [k0, k1) whose centres lie within the edge
+    int32_t winding;
+};
+
+// Crossings come nearly in order (their edges sorted by x at the row top), which insertion sort
+// puts right in about one pass.
+void insertionSort(std::vector<Crossing> &v) {
+    for (size_t i = 1; i < v.size(); i++) {
+        const Crossing c = v[i];
+        size_t j = i;
+        for (; j > 0 && c.x < v[j - 1].x; j--)
+            v[j] = v[j - 1];
+        v[j] = c;
+    }
+}
+
+// The least whole number at or above n / d, for d > 0.
+int64_t ceilDiv(int64_t n, int64_t d) { return n >= 0 ? (n + d - 1) / d : -((-n) / d); }
 
 bool edgeAbove(const yxWindingEdge &e, const yxWindingEdge &f) {
     if (e.y0 != f.y0) return e.y0 < f.y0;
@@ -87,33 +107,49 @@ bool yxCoverageGroup_coverRow(yxCoverageGroup *group, int y, int clipStart, int 
     clipEnd = std::min(clipEnd, RASTER_ROW_SIZE);
     if (group->active.empty() || clipStart >= clipEnd) return false;
 
+    // Each active edge's reach in this row: the sub-rows whose centres it spans, its x at the
+    // first of them and its step per sub-row. In order of x, so that the crossings of a sub-row
+    // come nearly sorted.
+    static std::vector<Reach> reach;
+    reach.clear();
+    const int64_t firstCentre = top + SUB_ROW_HEIGHT / 2;
+    for (uint32_t i : group->active) {
+        const yxWindingEdge &e = group->edges[i];
+        const int64_t k0 =
+            std::clamp<int64_t>(ceilDiv(int64_t{e.y0} - firstCentre, SUB_ROW_HEIGHT), 0, SUB_ROWS);
+        const int64_t k1 =
+            std::clamp<int64_t>(ceilDiv(int64_t{e.y1} - firstCentre, SUB_ROW_HEIGHT), 0, SUB_ROWS);
+        if (k0 >= k1) continue;
+        const double slope = (double(e.x1) - double(e.x0)) / (double(e.y1) - double(e.y0));
+        const double x = double(e.x0) + double(firstCentre + k0 * SUB_ROW_HEIGHT - e.y0) * slope;
+        reach.push_back(Reach{x, slope * SUB_ROW_HEIGHT, int(k0), int(k1), e.winding});
+    }
+    if (reach.size() < 2) return false;
+    std::sort(reach.begin(), reach.end(), [](const Reach &p, const Reach &q) { return p.x < q.x; });
+
     const double left = double(clipStart) * 1024;
     const double right = double(clipEnd) * 1024;
     static std::vector<Crossing> crossings;
     int lo = clipEnd + 2;
     int hi = clipStart;
     for (int k = 0; k < SUB_ROWS; k++) {
-        const int64_t sy = top + k * SUB_ROW_HEIGHT + SUB_ROW_HEIGHT / 2;
         crossings.clear();
-        for (uint32_t i : group->active) {
-            const yxWindingEdge &e = group->edges[i];
-            if (sy < e.y0 || sy >= e.y1) continue;
-            const double t = double(sy - e.y0) / double(int64_t{e.y1} - e.y0);
-            const double x = double(e.x0) + t * (double(e.x1) - double(e.x0));
-            crossings.push_back(Crossing{x, e.winding});
-        }
+        for (const Reach &r : reach)
+            if (r.k0 <= k && k < r.k1)
+                crossings.push_back(Crossing{r.x + (k - r.k0) * r.dx, r.winding});
         if (crossings.size() < 2) continue;
-        std::sort(crossings.begin(), crossings.end(), byX);
+        insertionSort(crossings);
         int32_t winding = 0;
         for (size_t j = 0; j + 1 < crossings.size(); j++) {
             winding += crossings[j].winding;
             const bool inside = group->nonZero ? winding != 0 : (winding & 1) != 0;
             if (!inside) continue;
-            // A span, held to the clip (a span left of it starts at its left side).
+            // A span, held to the clip (a span left of it starts at its left side); both ends
+            // are then at least 0, so adding a half and truncating rounds them.
             const double x0 = std::clamp(crossings[j].x, left, right);
             const double x1 = std::clamp(crossings[j + 1].x, left, right);
-            const int64_t a = std::llround(x0);
-            const int64_t b = std::llround(x1);
+            const auto a = static_cast<int64_t>(x0 + 0.5);
+            const auto b = static_cast<int64_t>(x1 + 0.5);
             if (a >= b) continue;
             stepAt(a, 1, &lo, &hi);
             stepAt(b, -1, &lo, &hi);

@@ -21,5 +21,6 @@ struct yxStrokePoint {
 void yxStroke_addOutline(yxCoverageGroup *group, const std::vector<yxStrokePoint> &points,
                          double halfWidth);
 // The number of pen steps for a full turn at that half width: chords within an eighth of a
-// pixel of the circle, at least 8.
+// pixel of the circle, at least 8. The pen's corners lie a little outside the circle, so that
+// the polygon keeps the circle's area.
 int yxStroke_penSteps(double halfWidth);
