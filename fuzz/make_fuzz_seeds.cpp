@@ -1047,6 +1047,100 @@ SwfWriter soundsMovie() {
     return blocks;
 }
 
+// Lines for both drawing qualities: one shape with line styles 0, 1, 5 and 20 pixels wide on
+// polylines, curves, a dot and a closed path, and a self-intersecting star filled with one style
+// over a square with a hole drawn the same way round; placed plain, scaled by 4 and stretched,
+// the stretched one rotating each frame (its outlines rebuilt), and once as a mask.
+SwfWriter linesMovie() {
+    SwfWriter shape;
+    shape.u16(1).rect(-200, 2200, -200, 2200);
+    shape.styleCount(2).solidFill(0xFF8000, false).solidFill(0x0080FF, false);
+    shape.styleCount(4);
+    for (uint32_t width : {0u, 20u, 100u, 400u})
+        shape.lineStyle(width, 0x202020 + width, false);
+    shape.ub(4, 2).ub(4, 3);
+    SwfStyleChange star;
+    star.moveX = 1000;
+    star.moveY = 0;
+    star.fill1 = 1;
+    star.line = 2;
+    shape.styleChange(star, 2, 3);
+    const int32_t points[][2] = {
+        {588, 1809}, {-951, -1118}, {1902, 0}, {-951, 1118}, {-588, -1809}};
+    for (const auto &d : points)
+        shape.straightEdge(d[0], d[1]);
+    SwfStyleChange square;
+    square.moveX = 1200;
+    square.moveY = 1200;
+    square.fill1 = 2;
+    square.line = 4;
+    shape.styleChange(square, 2, 3);
+    shape.straightEdge(800, 0).straightEdge(0, 800).straightEdge(-800, 0).straightEdge(0, -800);
+    SwfStyleChange hole;
+    hole.moveX = 1400;
+    hole.moveY = 1400;
+    hole.line = 3;
+    shape.styleChange(hole, 2, 3);
+    shape.straightEdge(400, 0).straightEdge(0, 400).straightEdge(-400, 0).straightEdge(0, -400);
+    SwfStyleChange curve;
+    curve.moveX = 0;
+    curve.moveY = 2000;
+    curve.fill1 = 0;
+    curve.line = 3;
+    shape.styleChange(curve, 2, 3);
+    shape.curvedEdge(500, -900, 500, 900).curvedEdge(300, -300, 0, -600).straightEdge(0, 0);
+    SwfStyleChange dot;
+    dot.moveX = 2100;
+    dot.moveY = 100;
+    dot.line = 1;
+    shape.styleChange(dot, 2, 3);
+    shape.straightEdge(1, 0).straightEdge(-1, 0);
+    shape.endShape();
+
+    SwfWriter blocks;
+    blocks.block(SWF_SETBACKGROUNDCOLOR, SwfWriter().rgb(0xFFFFFF));
+    blocks.block(SWF_DEFINESHAPE, shape);
+    for (int frame = 0; frame < 4; frame++) {
+        Place plain;
+        plain.flags = (frame ? PLACE_MOVE : PLACE_CHARACTER) | PLACE_MATRIX;
+        plain.depth = 1;
+        plain.id = 1;
+        plain.matrix = translated(100 * frame, 100);
+        blocks.block(SWF_PLACEOBJECT2, placeObject2(plain));
+        if (frame == 0) {
+            Place big = plain;
+            big.depth = 2;
+            big.matrix.hasScale = true;
+            big.matrix.scaleX = big.matrix.scaleY = 4 << 16;
+            blocks.block(SWF_PLACEOBJECT2, placeObject2(big));
+            Place mask = plain;
+            mask.flags |= PLACE_CLIP_DEPTH;
+            mask.depth = 3;
+            mask.clipDepth = 4;
+            blocks.block(SWF_PLACEOBJECT2, placeObject2(mask));
+            Place masked = plain;
+            masked.depth = 4;
+            masked.matrix = translated(500, 500);
+            blocks.block(SWF_PLACEOBJECT2, placeObject2(masked));
+        }
+        Place stretched;
+        stretched.flags = (frame ? PLACE_MOVE : PLACE_CHARACTER) | PLACE_MATRIX;
+        stretched.depth = 5;
+        stretched.id = 1;
+        stretched.matrix = translated(3000, 2000);
+        stretched.matrix.hasScale = true;
+        stretched.matrix.scaleX = 3 << 16;
+        stretched.matrix.scaleY = 1 << 15;
+        stretched.matrix.hasRotate = true;
+        stretched.matrix.rotateSkew0 = frame * 20000;
+        stretched.matrix.rotateSkew1 = -frame * 20000;
+        blocks.block(SWF_PLACEOBJECT2, placeObject2(stretched));
+        blocks.block(SWF_SHOWFRAME, {});
+    }
+    blocks.block(SWF_END, {});
+    return blocks;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -1090,6 +1184,7 @@ int main(int argc, char **argv) {
         {"writer_fields.swf", swfMovie(plain, fieldsMovie())},
         {"writer_buttons.swf", swfMovie(buttons, buttonsMovie())},
         {"writer_sounds.swf", swfMovie(plain, soundsMovie())},
+        {"writer_lines.swf", swfMovie(animated, linesMovie())},
     };
     for (const auto &input : seeds) {
         if (!writeFile(folder + "/" + input.name, input.bytes)) {

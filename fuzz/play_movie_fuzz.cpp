@@ -2,9 +2,10 @@
 // through a memory-backed FILE, and when prepare accepts them the target runs thirty frame
 // cycles (advance, run the actions, render) into a small image, so timeline application, the
 // display list, clip lifetimes and the rasteriser all see damaged data. Halfway the player
-// adopts an image of another shape, as a host that resizes its view does. Before each of the
-// first cycles the host feeds one pointer or key event chosen by a byte from the end of the
-// input (inputEvent), so button states, drags and the mouse and key handlers see the same
+// adopts an image of another shape, as a host that resizes its view does, and the middle cycles
+// draw in high quality (the shapes rebuilt for it when it starts and again when it ends). Before
+// each of the first cycles the host feeds one pointer or key event chosen by a byte from the end of
+// the input (inputEvent), so button states, drags and the mouse and key handlers see the same
 // damaged movies, deterministically for each input. The images are small
 // to keep rendering cheap; the rectangles each render hands out must lie inside the current
 // stage and on pixel edges. After each cycle the player's sounds are mixed for the time the
@@ -20,6 +21,7 @@
 #include "yx_geometry.h"
 #include "yx_image.h"
 #include "yx_player.h"
+#include "yx_quality.h"
 #include "yx_sound_mixer.h"
 
 #include <algorithm>
@@ -38,6 +40,9 @@ const int IMAGE_HEIGHT = 48;
 const int RESIZED_WIDTH = 40;
 const int RESIZED_HEIGHT = 56;
 const int FRAME_CYCLES = 30;
+// The cycles drawn in high quality: [HIGH_QUALITY_FROM, HIGH_QUALITY_UNTIL).
+const int HIGH_QUALITY_FROM = 8;
+const int HIGH_QUALITY_UNTIL = 22;
 const int RESIZE_AT_CYCLE = 15;
 // The host's loop runs the actions until the call returns 0 (the queue is empty); the bound
 // keeps a wrong return value from hanging the target.
@@ -145,6 +150,8 @@ void play(yxPlayer *player, yxImage *image, yxImage *resized, const uint8_t *eve
           int eventCount) {
     int64_t scriptOps = 0;
     for (int cycle = 0; cycle < FRAME_CYCLES; ++cycle) {
+        if (cycle == HIGH_QUALITY_FROM) yxPlayer_setQuality(player, YX_QUALITY_HIGH);
+        if (cycle == HIGH_QUALITY_UNTIL) yxPlayer_setQuality(player, YX_QUALITY_LOW);
         if (cycle == RESIZE_AT_CYCLE && resized) {
             yxPlayer_resize(player, resized);
             image = resized;

@@ -16,8 +16,8 @@
 namespace {
 
 const char *const USAGE =
-    "usage: tansy-swf render FILE -o OUT.png [--frames N] [--size WxH] [--input EVENTS.json]\n"
-    "       [--quality low|high]\n";
+    "usage: tansy-swf render FILE -o OUT.png [--frames N] [--size WxH] [--input EVENTS.json] "
+    "[--quality low|high]\n";
 
 bool writeImage(const yxImage *image, const std::string &path) {
     std::string error;

@@ -19,8 +19,8 @@
 namespace {
 
 const char *const USAGE =
-    "usage: tansy-swf trace FILE [--frames N] [--size WxH] [--input EVENTS.json]\n"
-    "       [--quality low|high]\n";
+    "usage: tansy-swf trace FILE [--frames N] [--size WxH] [--input EVENTS.json] "
+    "[--quality low|high]\n";
 
 // The phone's screen: traces do not depend on the image size, so the cheapest useful one.
 const int TRACE_MAX_WIDTH = 240;

@@ -1,7 +1,7 @@
 // Robustness over the public test movies in ../shared/peer-swfs (TANSY_PEER_SWFS overrides the
 // folder): every movie is loaded through readMovie, and played through a player for 200 frame
-// cycles, in a child process with a deadline, so a crash, a hang or a sanitizer report names
-// its file; `tansy-swf info` runs on a sample.
+// cycles in each drawing quality, in a child process with a deadline, so a crash, a hang or a
+// sanitizer report names its file; `tansy-swf info` runs on a sample.
 #include "process_runner.h"
 
 #include "yx_action.h"
@@ -11,6 +11,7 @@
 #include "yx_image.h"
 #include "yx_input_stream.h"
 #include "yx_player.h"
+#include "yx_quality.h"
 
 #include <gtest/gtest.h>
 
@@ -118,7 +119,7 @@ TEST_P(PeerMovies, InfoDescribesASampleOfThem) {
 
 // Plays the movie as the host does, 200 times advance, run the actions, render: 0 played,
 // 2 refused by prepare, 3 no file, 4 no image or player.
-int playThroughPlayer(const fs::path &movie) {
+int playThroughPlayer(const fs::path &movie, yxQuality quality) {
     yx_setWarningHandler(ignoreMessage);
     yx_setFatalHandler(ignoreMessage);
     FILE *file = fopen(movie.c_str(), "rb");
@@ -128,6 +129,7 @@ int playThroughPlayer(const fs::path &movie) {
     int result = 4;
     if (player) {
         result = yxPlayer_prepare(player) == 0 ? 0 : 2;
+        yxPlayer_setQuality(player, quality);
         for (int frame = 0; result == 0 && frame < PLAY_FRAMES; ++frame) {
             yxPlayer_advanceFrame(player);
             while (yxPlayer_runActions(player, 0)) {
@@ -145,11 +147,13 @@ struct PlayShard {
     const char *folder;
     int shard;
     int shards;
+    yxQuality quality;
 };
 
 // Names the shard in test output instead of gtest's byte dump.
 void PrintTo(const PlayShard &shard, std::ostream *out) {
-    *out << shard.folder << " shard " << shard.shard << " of " << shard.shards;
+    *out << shard.folder << " shard " << shard.shard << " of " << shard.shards << ", "
+         << yxQuality_name(shard.quality) << " quality";
 }
 
 class PeerMoviesPlayed : public testing::TestWithParam<PlayShard> {};
@@ -162,8 +166,8 @@ TEST_P(PeerMoviesPlayed, EveryMoviePlays200FramesOrIsRefusedWithoutACrashOrAHang
     for (size_t i = static_cast<size_t>(param.shard); i < movies.size();
          i += static_cast<size_t>(param.shards)) {
         const fs::path &movie = movies[i];
-        const ChildResult run =
-            runInChild([&] { return playThroughPlayer(movie); }, PLAY_DEADLINE_SECONDS);
+        const ChildResult run = runInChild([&] { return playThroughPlayer(movie, param.quality); },
+                                           PLAY_DEADLINE_SECONDS);
         if (run.exited() && run.exitStatus == 2) {
             ++refused;
             continue;
@@ -176,18 +180,22 @@ TEST_P(PeerMoviesPlayed, EveryMoviePlays200FramesOrIsRefusedWithoutACrashOrAHang
     printf("%zu movies played %d frames, %zu refused by prepare\n", played, PLAY_FRAMES, refused);
 }
 
+// Every movie is played once in each drawing quality.
 std::vector<PlayShard> playShards() {
     std::vector<PlayShard> shards;
-    for (int i = 0; i < CONFORMANCE_SHARDS; ++i)
-        shards.push_back({"conformance", i, CONFORMANCE_SHARDS});
-    for (int i = 0; i < CORPUS_SHARDS; ++i)
-        shards.push_back({"corpus", i, CORPUS_SHARDS});
+    for (yxQuality quality : {YX_QUALITY_LOW, YX_QUALITY_HIGH}) {
+        for (int i = 0; i < CONFORMANCE_SHARDS; ++i)
+            shards.push_back({"conformance", i, CONFORMANCE_SHARDS, quality});
+        for (int i = 0; i < CORPUS_SHARDS; ++i)
+            shards.push_back({"corpus", i, CORPUS_SHARDS, quality});
+    }
     return shards;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, PeerMoviesPlayed, testing::ValuesIn(playShards()),
                          [](const testing::TestParamInfo<PlayShard> &info) {
                              return std::string(info.param.folder) + "_" +
+                                    yxQuality_name(info.param.quality) + "_" +
                                     std::to_string(info.param.shard);
                          });
 

@@ -162,6 +162,41 @@ TEST_F(PlayCommands, RenderWritesTheMovieAtItsOwnSize) {
               "");
 }
 
+TEST_F(PlayCommands, QualityHighDrawsLinesAsWideAsDrawn) {
+    // A vertical 10-pixel black line at x = 40 on red, no fill: `--quality high` draws it 10
+    // pixels wide, the default (low) one pixel.
+    SwfWriter shape;
+    shape.u16(1).rect(0, px(80), 0, px(60));
+    shape.styleCount(0).styleCount(1).lineStyle(px(10), 0x000000FF, false);
+    shape.ub(4, 0).ub(4, 1);
+    SwfStyleChange start;
+    start.moveX = px(40);
+    start.moveY = px(10);
+    start.line = 1;
+    shape.styleChange(start, 0, 1);
+    shape.straightEdge(0, px(40)).endShape();
+    SwfWriter blocks;
+    blocks.raw(background(RED)).block(SWF_DEFINESHAPE, shape).raw(place(1, 1, 0, 0));
+    blocks.raw(showFrame());
+    const std::string in = folder_.write("line.swf", movie(80, 60, 1, blocks));
+    struct Case {
+        std::vector<std::string> quality;
+        double ink; // on row 30: the red taken away, in pixels
+    } cases[] = {{{}, 1}, {{"--quality", "low"}, 1}, {{"--quality", "high"}, 10}};
+    for (const Case &c : cases) {
+        std::vector<std::string> args = {"render", in, "-o", folder_ / "out.png"};
+        args.insert(args.end(), c.quality.begin(), c.quality.end());
+        const ChildResult run = tool(args);
+        ASSERT_EQ(run.describe(), "exit status 0") << run.err;
+        PngImage png;
+        ASSERT_EQ(readPngFile(folder_ / "out.png", png), "");
+        double ink = 0;
+        for (uint32_t x = 0; x < png.width; x++)
+            ink += (255 - (png.pixel(x, 30) >> 24)) / 255.0;
+        EXPECT_NEAR(ink, c.ink, 0.5) << (c.quality.empty() ? "default" : c.quality[1]);
+    }
+}
+
 TEST_F(PlayCommands, SizeFitsTheMovieAndTheStageIsTheWholeImage) {
     // 550 x 400 into 240 x 180: the scale is 447/1024, so the movie covers about 240 x 175 at the
     // top left; the rows below it are stage too and hold the background colour. A square in the
@@ -336,6 +371,9 @@ TEST_F(PlayCommands, RefusedCallsGiveOneLineAndStatus1AndWriteNothing) {
         {{"render", in, "-o", outFolder / "f%99d.png"}, "%99"},
         {{"render", in, "-o", outFolder / "f%"}, "\"%\""},
         {{"render", in, "-o", out, "--bogus"}, "--bogus"},
+        {{"render", in, "-o", out, "--quality", "medium"},
+         "--quality medium: expected low or high"},
+        {{"render", in, "-o", out, "--quality"}, "--quality"},
         {{"render", in, in, "-o", out}, "more than one movie"},
         {{"render", in + ".missing", "-o", out}, "No such file"},
         {{"render", folder_.path(), "-o", out}, "Is a directory"},
@@ -347,6 +385,7 @@ TEST_F(PlayCommands, RefusedCallsGiveOneLineAndStatus1AndWriteNothing) {
         {{"bench"}, "usage"},
         {{"bench", in, "-o", out}, "-o"},
         {{"bench", in, "--frames", "none"}, "--frames none"},
+        {{"bench", in, "--quality", "HIGH"}, "--quality HIGH"},
         {{"bench", in, "--size", "4000x10"}, "2048"},
         {{"bench", in + ".missing"}, "No such file"},
         {{"bench", text}, "not a readable SWF file"},
