@@ -19,6 +19,10 @@ constexpr int CURVE_MAX_DEPTH = 12;
 // instances must outlive them, so the cache never drops one; past the bound (far more than the
 // characters a movie's fields show) further codes are drawn as empty glyphs.
 constexpr int MAX_DEVICE_GLYPHS = 8192;
+// High quality: the stroke outline edges one shape instance builds for one transform (about 80
+// MiB of edges). A shape of many short, wide lines would otherwise ask for hundreds of edges per
+// line (each open end is a whole pen); the lines past the bound are not drawn, with a warning.
+constexpr int64_t MAX_OUTLINE_EDGES = int64_t{1} << 22;
 
 // Load: the file container, the dictionary and the timelines.
 

@@ -19,9 +19,10 @@ struct yxShapeInstance {
     yxShapeInstance *mask;     // the instance whose coverage masks this one, or null
     std::vector<yxFill> fills; // one per fill style, owned
     int nFills;
-    yxMatrix lastMatrix; // all zero before the first build
-    int quality = -1;    // the yxQuality the layers were built for; -1 before the first build
-    yxEdgeLayer *layers; // owned chain, or null
+    yxMatrix lastMatrix;      // all zero before the first build
+    int quality = -1;         // the yxQuality the layers were built for; -1 before the first build
+    bool outlinesCut = false; // high quality: some lines were past MAX_OUTLINE_EDGES (said once)
+    yxEdgeLayer *layers;      // owned chain, or null
     // The instances this one masks, linked through maskedNext and maskedPrev, so that whichever
     // of a mask and what it masks is freed first, no link is left to freed memory.
     yxShapeInstance *maskedFirst = nullptr;

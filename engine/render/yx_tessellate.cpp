@@ -39,6 +39,7 @@ struct PathBuilder {
     std::vector<yxStrokePoint> polyline;
     int16_t polylineWidth = 0;
     uint32_t polylineColor = 0;
+    int64_t outlineEdges = 0; // of every layer built so far
     int32_t penX = 0;
     int32_t penY = 0;
     yxFill *fillA = nullptr;
@@ -71,7 +72,7 @@ struct PathBuilder {
             addFillEdge(fillA, a, b, c, d, 1);
             addFillEdge(fillB, a, b, c, d, -1);
         }
-        if (lineWidth <= 0) {
+        if (lineWidth == 0) {
             flushStroke();
             return;
         }
@@ -106,6 +107,14 @@ struct PathBuilder {
     // The polyline so far becomes part of its line style's outline, never thinner than a pixel.
     void flushStroke() {
         if (polyline.empty()) return;
+        if (outlineEdges >= MAX_OUTLINE_EDGES) {
+            if (!instance->outlinesCut)
+                yx_warning("Stroke outlines past %lld edges: the rest of the lines not drawn",
+                           static_cast<long long>(MAX_OUTLINE_EDGES));
+            instance->outlinesCut = true;
+            polyline.clear();
+            return;
+        }
         auto it = std::find_if(strokeGroups.begin(), strokeGroups.end(), [&](const auto &g) {
             return g.lineWidth == polylineWidth && g.lineColor == polylineColor;
         });
@@ -117,8 +126,12 @@ struct PathBuilder {
             strokeGroups.push_back(std::move(group));
             it = strokeGroups.end() - 1;
         }
-        const double width = std::max(polylineWidth * strokeScale, double(YX_UNITS_PER_PIXEL));
+        // The width is the file's unsigned 16-bit value (kept in 16 bits, as the edges keep it).
+        const double twips = static_cast<uint16_t>(polylineWidth);
+        const double width = std::max(twips * strokeScale, double(YX_UNITS_PER_PIXEL));
+        const size_t before = it->edges.size();
         yxStroke_addOutline(&*it, polyline, width / 2);
+        outlineEdges += static_cast<int64_t>(it->edges.size() - before);
         polyline.clear();
     }
 

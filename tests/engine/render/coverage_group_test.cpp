@@ -1,7 +1,12 @@
 // High-quality coverage groups and stroke outlines: exact horizontal and sub-row vertical
 // coverage, the two winding rules, the clip, and the area a round pen sweeps.
+#include "render_test_support.h"
 #include "yx_coverage_group.h"
 #include "yx_edge.h"
+#include "yx_limits.h"
+#include "yx_quality.h"
+#include "yx_shape.h"
+#include "yx_shape_instance.h"
 #include "yx_stroke_outline.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +156,33 @@ TEST(StrokeOutline, ClosedPolylineLeavesItsInsideEmpty) {
     EXPECT_EQ(c[20][20], 1.0);
     EXPECT_EQ(c[21][21], 1.0); // the inner corner
     EXPECT_EQ(c[17][17], 0.0); // beyond the rounded outer corner: 3.5 px diagonally
+}
+
+TEST(StrokeOutline, ManyWideLinesStopAtTheOutlineBound) {
+    // 20000 separate short lines 1500 pixels wide, each end a whole pen of 172 corners: far past
+    // the bound, so the rest are dropped with one warning, and the instance still builds.
+    CapturedMessages messages;
+    yxShape *shape = yxShape_new();
+    yxShape_setLineStyle(shape, 30000, 0x000000FF);
+    for (int i = 0; i < 20000; i++) {
+        yxShape_moveTo(shape, (i % 100) * 1024, (i / 100) * 1024);
+        yxShape_lineTo(shape, (i % 100) * 1024 + 512, (i / 100) * 1024);
+    }
+    yxShape_end(shape);
+    yxShapeInstance *instance = yxShapeInstance_new(shape);
+    {
+        const yxQualityScope high(YX_QUALITY_HIGH);
+        yxShapeInstance_update(instance, nullptr, yxMatrix_identity);
+    }
+    int64_t edges = 0;
+    for (const yxEdgeLayer *layer = instance->layers; layer; layer = layer->next)
+        for (const yxCoverageGroup &group : layer->strokeGroups)
+            edges += static_cast<int64_t>(group.edges.size());
+    EXPECT_GT(edges, MAX_OUTLINE_EDGES / 2);
+    EXPECT_LE(edges, MAX_OUTLINE_EDGES + 1024);
+    EXPECT_EQ(CapturedMessages::warnings().size(), 1u);
+    yxShapeInstance_free(instance);
+    yxShape_destroy(shape);
 }
 
 } // namespace
