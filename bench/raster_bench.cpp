@@ -66,67 +66,10 @@ double median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-yxRect wholeImage(int width, int height) { return yxRect_set(0, width * 1024, 0, height * 1024); }
-
-// The scene as engine shapes and instances updated for their matrices, with the image they are
-// rendered into.
-class EngineScene {
+// The scene as the engine draws it: one render clears the image and draws every blob.
+class EngineScene : public SceneInstances {
 public:
-    EngineScene(int width, int height)
-        : width_(width), height_(height), image_(yxImage_new(width, height)) {
-        if (!image_) abort();
-        for (const SceneBlob &blob : makeScene(width, height, SHAPES)) {
-            yxShape *shape = makeBlobShape(blob);
-            yxShapeInstance *instance = yxShapeInstance_new(shape);
-            yxShapeInstance_update(instance, nullptr, blob.matrix);
-            shapes_.push_back(shape);
-            instances_.push_back(instance);
-            matrices_.push_back(blob.matrix);
-        }
-    }
-    ~EngineScene() {
-        for (yxShapeInstance *instance : instances_)
-            yxShapeInstance_free(instance);
-        for (yxShape *shape : shapes_)
-            yxShape_destroy(shape);
-        yxImage_free(image_);
-    }
-    EngineScene(const EngineScene &) = delete;
-    EngineScene &operator=(const EngineScene &) = delete;
-
-    // Clears the image and draws every blob, the topmost first.
-    void render() {
-        const yxRect clip = wholeImage(width_, height_);
-        yxImage_clearRect(image_, clip);
-        for (auto it = instances_.rbegin(); it != instances_.rend(); ++it)
-            yxShapeInstance_render(*it, image_, yxCXform_identity, clip);
-    }
-
-    // Builds every instance's edges again for its matrix.
-    void tessellate() {
-        for (size_t i = 0; i < instances_.size(); i++) {
-            yxEdgeLayer_free(instances_[i]->layers);
-            instances_[i]->layers = yxTessellate(instances_[i], matrices_[i]);
-        }
-    }
-
-    long edgeCount() const {
-        long count = 0;
-        for (const yxShapeInstance *instance : instances_)
-            for (const yxEdgeLayer *layer = instance->layers; layer; layer = layer->next)
-                count += static_cast<long>(layer->edges.size());
-        return count;
-    }
-
-    const yxImage *image() const { return image_; }
-
-private:
-    int width_;
-    int height_;
-    yxImage *image_;
-    std::vector<yxShape *> shapes_;
-    std::vector<yxShapeInstance *> instances_;
-    std::vector<yxMatrix> matrices_;
+    EngineScene(int width, int height) : SceneInstances(width, height, SHAPES) {}
 };
 
 SizeKey sizeOf(const benchmark::State &state) {

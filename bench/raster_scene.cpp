@@ -1,7 +1,10 @@
-// Scene generation, curve flattening for the reference rasteriser, and the engine shapes.
+// Scene generation, curve flattening for the reference rasteriser, and the engine shapes and
+// instances.
 #include "raster_scene.h"
 
+#include "yx_edge.h"
 #include "yx_fill.h"
+#include "yx_image.h"
 #include "yx_shape.h"
 #include "yx_shape_instance.h"
 
@@ -137,7 +140,7 @@ std::vector<ScenePoint> flattenBlob(const SceneBlob &blob) {
     return out;
 }
 
-yxShape *makeBlobShape(const SceneBlob &blob) {
+yxShape *makeBlobShape(const SceneBlob &blob, double outlinePx, uint32_t outlineColour) {
     yxShape *shape = yxShape_new();
     yxFill style{};
     yxFill_initSolid(&style, blob.colour);
@@ -145,9 +148,70 @@ yxShape *makeBlobShape(const SceneBlob &blob) {
     yxFill_free(&style);
     yxShape_setFill0(shape, 0, 1);
     yxShape_setFill1(shape, 0, 0);
+    if (outlinePx > 0) {
+        // Line widths are twips of shape space: the matrix scales them by the square root of
+        // how much it scales areas.
+        const yxMatrix &m = blob.matrix;
+        const double scale = std::sqrt(std::fabs(double(m.a) * m.d - double(m.b) * m.c)) / 1024;
+        yxShape_setLineStyle(shape, static_cast<int>(std::lround(outlinePx * 20 / scale)),
+                             outlineColour);
+    }
     yxShape_moveTo(shape, blob.start.x, blob.start.y);
     for (const SceneCurve &curve : blob.curves)
         yxShape_curveTo(shape, curve.control.x, curve.control.y, curve.anchor.x, curve.anchor.y);
     yxShape_end(shape);
     return shape;
+}
+
+uint32_t blobOutlineColour(uint32_t fill) {
+    const uint32_t r = (fill >> 24) / 2;
+    const uint32_t g = ((fill >> 16) & 0xff) / 2;
+    const uint32_t b = ((fill >> 8) & 0xff) / 2;
+    return r << 24 | g << 16 | b << 8 | 0xff;
+}
+
+SceneInstances::SceneInstances(int width, int height, int count, double outlinePx,
+                               yxQuality quality)
+    : width_(width), height_(height), quality_(quality), image_(yxImage_new(width, height)) {
+    if (!image_) abort();
+    const yxQualityScope scope(quality_);
+    for (const SceneBlob &blob : makeScene(width, height, count)) {
+        yxShape *shape = makeBlobShape(blob, outlinePx, blobOutlineColour(blob.colour));
+        yxShapeInstance *instance = yxShapeInstance_new(shape);
+        yxShapeInstance_update(instance, nullptr, blob.matrix);
+        shapes_.push_back(shape);
+        instances_.push_back(instance);
+        matrices_.push_back(blob.matrix);
+    }
+}
+
+SceneInstances::~SceneInstances() {
+    for (yxShapeInstance *instance : instances_)
+        yxShapeInstance_free(instance);
+    for (yxShape *shape : shapes_)
+        yxShape_destroy(shape);
+    yxImage_free(image_);
+}
+
+void SceneInstances::render() {
+    const yxRect clip = yxRect_set(0, width_ * 1024, 0, height_ * 1024);
+    yxImage_clearRect(image_, clip);
+    for (auto it = instances_.rbegin(); it != instances_.rend(); ++it)
+        yxShapeInstance_render(*it, image_, yxCXform_identity, clip);
+}
+
+void SceneInstances::tessellate() {
+    const yxQualityScope scope(quality_);
+    for (size_t i = 0; i < instances_.size(); i++) {
+        yxEdgeLayer_free(instances_[i]->layers);
+        instances_[i]->layers = yxTessellate(instances_[i], matrices_[i]);
+    }
+}
+
+long SceneInstances::edgeCount() const {
+    long count = 0;
+    for (const yxShapeInstance *instance : instances_)
+        for (const yxEdgeLayer *layer = instance->layers; layer; layer = layer->next)
+            count += static_cast<long>(layer->edges.size());
+    return count;
 }

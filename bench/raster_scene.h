@@ -5,11 +5,14 @@
 #pragma once
 
 #include "yx_geometry.h"
+#include "yx_quality.h"
 
 #include <cstdint>
 #include <vector>
 
+struct yxImage;
 struct yxShape;
+struct yxShapeInstance;
 
 struct ScenePoint {
     int32_t x;
@@ -42,5 +45,37 @@ std::vector<SceneBlob> makeScene(int width, int height, int count, uint32_t star
 std::vector<ScenePoint> flattenBlob(const SceneBlob &blob);
 
 // The blob as an engine shape definition: its colour as fill 0, the curves with fill 0 on one
-// side. The caller destroys it with yxShape_destroy.
-yxShape *makeBlobShape(const SceneBlob &blob);
+// side; with outlinePx above 0 also a line style of outlineColour (0xRRGGBBAA) whose width the
+// blob's matrix makes outlinePx pixels. The caller destroys it with yxShape_destroy.
+yxShape *makeBlobShape(const SceneBlob &blob, double outlinePx = 0, uint32_t outlineColour = 0);
+
+// The outline colour the benchmarks give a blob: its fill colour at half brightness, opaque.
+uint32_t blobOutlineColour(uint32_t fill);
+
+// The scene as engine shapes and instances built in one quality for their matrices, with the
+// image they are rendered into.
+class SceneInstances {
+public:
+    SceneInstances(int width, int height, int count, double outlinePx = 0,
+                   yxQuality quality = YX_QUALITY_LOW);
+    ~SceneInstances();
+    SceneInstances(const SceneInstances &) = delete;
+    SceneInstances &operator=(const SceneInstances &) = delete;
+
+    // Clears the image and draws every blob, the topmost first, as the engine draws.
+    void render();
+    // Builds every instance's edges again for its matrix, in the scene's quality.
+    void tessellate();
+    // The edges of every instance's layers.
+    long edgeCount() const;
+    const yxImage *image() const { return image_; }
+
+private:
+    int width_;
+    int height_;
+    yxQuality quality_;
+    yxImage *image_;
+    std::vector<yxShape *> shapes_;
+    std::vector<yxShapeInstance *> instances_;
+    std::vector<yxMatrix> matrices_;
+};

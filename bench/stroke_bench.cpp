@@ -9,11 +9,8 @@
 #include "bench_reporter.h"
 #include "raster_scene.h"
 
-#include "yx_edge.h"
 #include "yx_image.h"
 #include "yx_quality.h"
-#include "yx_shape.h"
-#include "yx_shape_instance.h"
 
 #include <benchmark/benchmark.h>
 
@@ -49,83 +46,19 @@ double median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-// The outline colour of a blob: its fill colour at half brightness, opaque.
-uint32_t outlineColour(uint32_t fill) {
-    const uint32_t r = (fill >> 24) / 2, g = ((fill >> 16) & 0xff) / 2,
-                   b = ((fill >> 8) & 0xff) / 2;
-    return r << 24 | g << 16 | b << 8 | 0xff;
-}
-
-// The blob's shape with a line style whose width the blob's matrix makes OUTLINE_PX pixels.
-yxShape *outlinedBlobShape(const SceneBlob &blob) {
-    const yxMatrix &m = blob.matrix;
-    const double scale = std::sqrt(std::fabs(double(m.a) * m.d - double(m.b) * m.c)) / 1024;
-    const int widthTwips = static_cast<int>(std::lround(OUTLINE_PX * 20 / scale));
-    yxShape *shape = yxShape_new();
-    yxFill style{};
-    yxFill_initSolid(&style, blob.colour);
-    yxShape_addFill(shape, &style);
-    yxFill_free(&style);
-    yxShape_setFill0(shape, 0, 1);
-    yxShape_setFill1(shape, 0, 0);
-    yxShape_setLineStyle(shape, widthTwips, outlineColour(blob.colour));
-    yxShape_moveTo(shape, blob.start.x, blob.start.y);
-    for (const SceneCurve &curve : blob.curves)
-        yxShape_curveTo(shape, curve.control.x, curve.control.y, curve.anchor.x, curve.anchor.y);
-    yxShape_end(shape);
-    return shape;
-}
-
-// The scene as engine instances, built in one quality.
-class EngineScene {
+// The scene as engine instances with OUTLINE_PX outlines, built in one quality.
+class EngineScene : public SceneInstances {
 public:
     explicit EngineScene(yxQuality quality)
-        : quality_(quality), image_(yxImage_new(WIDTH, HEIGHT)) {
-        if (!image_) abort();
-        const yxQualityScope scope(quality_);
-        for (const SceneBlob &blob : makeScene(WIDTH, HEIGHT, SHAPES)) {
-            yxShape *shape = outlinedBlobShape(blob);
-            yxShapeInstance *instance = yxShapeInstance_new(shape);
-            yxShapeInstance_update(instance, nullptr, blob.matrix);
-            shapes_.push_back(shape);
-            instances_.push_back(instance);
-            matrices_.push_back(blob.matrix);
-        }
+        : SceneInstances(WIDTH, HEIGHT, SHAPES, OUTLINE_PX, quality) {}
+    void draw() {
+        render();
+        benchmark::DoNotOptimize(image()->pixels);
     }
-    ~EngineScene() {
-        for (yxShapeInstance *instance : instances_)
-            yxShapeInstance_free(instance);
-        for (yxShape *shape : shapes_)
-            yxShape_destroy(shape);
-        yxImage_free(image_);
-    }
-    EngineScene(const EngineScene &) = delete;
-    EngineScene &operator=(const EngineScene &) = delete;
-
-    // Clears the image and draws every blob, the topmost first.
-    void render() {
-        const yxRect clip = yxRect_set(0, WIDTH * 1024, 0, HEIGHT * 1024);
-        yxImage_clearRect(image_, clip);
-        for (auto it = instances_.rbegin(); it != instances_.rend(); ++it)
-            yxShapeInstance_render(*it, image_, yxCXform_identity, clip);
-        benchmark::DoNotOptimize(image_->pixels);
-    }
-
-    void tessellate() {
-        const yxQualityScope scope(quality_);
-        for (size_t i = 0; i < instances_.size(); i++) {
-            yxEdgeLayer_free(instances_[i]->layers);
-            instances_[i]->layers = yxTessellate(instances_[i], matrices_[i]);
-        }
+    void build() {
+        tessellate();
         benchmark::ClobberMemory();
     }
-
-private:
-    yxQuality quality_;
-    yxImage *image_;
-    std::vector<yxShape *> shapes_;
-    std::vector<yxShapeInstance *> instances_;
-    std::vector<yxMatrix> matrices_;
 };
 
 #ifdef TANSY_BENCH_CAIRO
@@ -153,7 +86,7 @@ public:
         for (const SceneBlob &blob : makeScene(WIDTH, HEIGHT, SHAPES)) {
             CairoBlob out;
             channels(blob.colour, out.fill);
-            channels(outlineColour(blob.colour), out.line);
+            channels(blobOutlineColour(blob.colour), out.line);
             const std::vector<ScenePoint> points = flattenBlob(blob);
             for (size_t k = 0; k < points.size(); k++) {
                 cairo_path_data_t header;
@@ -230,10 +163,10 @@ void BM_OutlinedSceneRender(benchmark::State &state) {
     Rounds rounds;
     for (auto _ : state) {
         auto t = Clock::now();
-        low.render();
+        low.draw();
         const double l = msSince(t);
         t = Clock::now();
-        high.render();
+        high.draw();
         const double h = msSince(t);
         rounds.low.push_back(l);
         rounds.high.push_back(h);
@@ -257,10 +190,10 @@ void BM_OutlinedSceneBuild(benchmark::State &state) {
     Rounds rounds;
     for (auto _ : state) {
         auto t = Clock::now();
-        low.tessellate();
+        low.build();
         const double l = msSince(t);
         t = Clock::now();
-        high.tessellate();
+        high.build();
         const double h = msSince(t);
         rounds.low.push_back(l);
         rounds.high.push_back(h);
