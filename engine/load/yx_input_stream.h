@@ -54,6 +54,11 @@ struct yxInputStream {
     yxStreamAtEndFunc atEnd = nullptr;
     yxStreamSeekFunc seek = nullptr;
     yxMovie *movie = nullptr; // the root movie, owned
+    // The folder the movie's own files (imported libraries, loaded movies and variables) are
+    // found in (yx_movie_files.h); empty: the movie brings none. And how deep this movie sits
+    // among files bringing files (0 for the movie a host opened).
+    std::string folder;
+    int fileDepth = 0;
     // String tables handed over by the action reader; each stays at the same address for the
     // life of the stream.
     std::vector<std::unique_ptr<std::vector<std::string>>> ownedArrays;

@@ -206,6 +206,10 @@ int yxPlayer_runActions(yxPlayer *player, int unused) {
     return 0;
 }
 
+void yxPlayer_setMovieFolder(yxPlayer *player, const char *folder) {
+    if (player && player->stream) player->stream->folder = folder ? folder : "";
+}
+
 void yxPlayer_setQuality(yxPlayer *player, yxQuality quality) {
     if (!player || player->quality == quality) return;
     player->quality = quality;

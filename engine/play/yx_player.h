@@ -108,6 +108,10 @@ int yxPlayer_runActions(yxPlayer *player, int unused);
 // Redraws the areas that changed since the last render. The rectangles (render units, aligned to
 // pixels) stay valid until the next render; either out pointer may be null.
 void yxPlayer_render(yxPlayer *player, yxRect **rects, int *count);
+// The folder the movie's own files are found in (imported libraries, loaded movies, variable
+// files; yx_movie_files.h): set before yxPlayer_prepare, which reads the imports. Without one the
+// movie brings no files.
+void yxPlayer_setMovieFolder(yxPlayer *player, const char *folder);
 // The drawing quality of the renders from the next on (YX_QUALITY_LOW, the default, or
 // YX_QUALITY_HIGH; yx_quality.h): a change redraws the whole stage at the next render.
 void yxPlayer_setQuality(yxPlayer *player, yxQuality quality);

@@ -9,6 +9,7 @@
 #include "yx_engine.h"
 #include "yx_image.h"
 #include "yx_input_stream.h"
+#include "yx_movie_files.h"
 #include "yx_player.h"
 #include "yx_units.h"
 
@@ -133,6 +134,8 @@ bool startPlayer(PlayedMovie &movie) {
     starting = true;
     startMessages.clear();
     movie.player = yxPlayer_new(movie.file, movie.image);
+    // The movie's imports and loads are found beside it.
+    if (movie.player) yxPlayer_setMovieFolder(movie.player, yx_movieFolderOf(movie.path).c_str());
     const bool prepared = movie.player && yxPlayer_prepare(movie.player) == 0;
     starting = false;
     if (!movie.player) {
