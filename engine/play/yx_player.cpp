@@ -166,7 +166,19 @@ int yxPlayer_prepare(yxPlayer *player) {
     return 0;
 }
 
+void yxPlayer_useVirtualClock(yxPlayer *player, bool on) {
+    if (player) player->virtualClock = on;
+}
+
+int64_t yxPlayer_virtualTime(const yxPlayer *player) {
+    if (!player || !player->virtualClock) return -1;
+    const double rate = std::max<double>(player->frameRate, 1.0);
+    const int64_t frames = std::max<int64_t>(player->framesAdvanced - 1, 0);
+    return static_cast<int64_t>(std::floor(static_cast<double>(frames) * 1000.0 / rate));
+}
+
 void yxPlayer_advanceFrame(yxPlayer *player) {
+    player->framesAdvanced++;
     if (player->scripts) player->scripts->startFrameBudget(player);
     yx_log("\n-- Frame %i --\n", frameCounter);
     frameCounter++;

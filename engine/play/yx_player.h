@@ -69,6 +69,10 @@ struct yxPlayer {
     float frameRate = 0;
     uint32_t backgroundColor = 0xFFFFFFFF; // 0xRRGGBBAA
     yxQuality quality = YX_QUALITY_LOW;    // the drawing of every render
+    // The scripts' clock (getTimer): the wall clock, or with virtualClock the frames advanced so
+    // far times the frame's length at the movie's rate (at least one frame a second).
+    bool virtualClock = false;
+    int64_t framesAdvanced = 0;
     yxMovieClip *dragTarget = nullptr;
     yxRect dragBounds = {YX_RECT_EMPTY, 0, 0, 0};
     uint16_t lastKey = 0;
@@ -112,6 +116,13 @@ void yxPlayer_render(yxPlayer *player, yxRect **rects, int *count);
 // files; yx_movie_files.h): set before yxPlayer_prepare, which reads the imports. Without one the
 // movie brings no files.
 void yxPlayer_setMovieFolder(yxPlayer *player, const char *folder);
+// Beyond the original design: a virtual clock for the scripts, advancing by one frame's length
+// (1000 / frame rate ms) with each yxPlayer_advanceFrame instead of with the wall clock, so that
+// a movie timing itself plays the same however fast the host plays it (the tools use it).
+void yxPlayer_useVirtualClock(yxPlayer *player, bool on);
+// The virtual clock in milliseconds: 0 during the first frame, then one frame's length more per
+// frame; -1 when the player keeps the wall clock.
+int64_t yxPlayer_virtualTime(const yxPlayer *player);
 // The drawing quality of the renders from the next on (YX_QUALITY_LOW, the default, or
 // YX_QUALITY_HIGH; yx_quality.h): a change redraws the whole stage at the next render.
 void yxPlayer_setQuality(yxPlayer *player, yxQuality quality);

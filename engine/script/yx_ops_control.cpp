@@ -217,7 +217,13 @@ void opRemoveSprite(yxPlayer *, yxActionContext **current, const yxActionOp &) {
     yxPropertyTable_remove(&context->target->properties, object->name.c_str());
 }
 
-void opGetTime(yxPlayer *, yxActionContext **current, const yxActionOp &) {
+// The milliseconds since the scripts started, or the player's virtual clock when it keeps one.
+void opGetTime(yxPlayer *player, yxActionContext **current, const yxActionOp &) {
+    const int64_t virtualTime = yxPlayer_virtualTime(player);
+    if (virtualTime >= 0) {
+        yx_push(*current, yxActionValue_double(static_cast<double>(virtualTime)));
+        return;
+    }
     const yxActionState *state = (*current)->state;
     const uint32_t start = state ? static_cast<uint32_t>(state->startTime) : 0u;
     const uint32_t elapsed = static_cast<uint32_t>(yx_getTime()) - start;

@@ -24,7 +24,7 @@
 namespace {
 
 const char *const USAGE = "usage: tansy-swf audio FILE -o OUT.wav [--frames N] [--random-start N] "
-                          "[--input EVENTS.json] [--quality low|high]\n";
+                          "[--input EVENTS.json] [--quality low|high] [--realtime]\n";
 
 // The image the frames are drawn into: the sound does not depend on it, so a small one.
 const int AUDIO_IMAGE_LIMIT = 320;

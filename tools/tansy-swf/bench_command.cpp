@@ -14,7 +14,7 @@
 namespace {
 
 const char *const USAGE =
-    "usage: tansy-swf bench FILE [--frames N] [--size WxH] [--quality low|high]\n";
+    "usage: tansy-swf bench FILE [--frames N] [--size WxH] [--quality low|high] [--realtime]\n";
 const int DEFAULT_FRAMES = 200;
 
 using Clock = std::chrono::steady_clock;

@@ -29,6 +29,11 @@ struct Subcommand {
     "(low, the default), or lines as wide as drawn with round joins and caps and each fill\n"      \
     "style's region by odd crossings, as desktop players draw (high).\n"
 
+// What --realtime does, for the commands that play frames.
+#define REALTIME_HELP                                                                              \
+    "--realtime gives the scripts' getTimer() the wall clock; without it the clock advances by\n"  \
+    "one frame's length (1000 / frame rate ms) with each frame played.\n"
+
 // What --input does, for render, trace and audio.
 #define INPUT_HELP                                                                                 \
     "--input EVENTS.json feeds pointer and key events: a JSON array of {\"type\": ...}\n"          \
@@ -45,35 +50,38 @@ const Subcommand SUBCOMMANDS[] = {
      runInfo},
     {"render",
      "FILE -o OUT.png [--frames N] [--size WxH] [--random-start N] [--input EVENTS.json] "
-     "[--quality low|high]",
+     "[--quality low|high] [--realtime]",
      "plays N frames (1) and writes the image; a %d in OUT writes every frame",
      "Plays N frames (1 by default) and writes the image as a PNG after the last one. When OUT\n"
      "holds a %d (%03d and so on; %% for a percent sign) every frame is written, numbered from\n"
      "1. The image is the movie's own size, fitted into 2048x2048, or the --size asked for (at\n"
-     "most 2048 pixels wide).\n" RANDOM_START_HELP INPUT_HELP QUALITY_HELP,
+     "most 2048 pixels wide).\n" RANDOM_START_HELP INPUT_HELP QUALITY_HELP REALTIME_HELP,
      runRender},
-    {"bench", "FILE [--frames N] [--size WxH] [--random-start N] [--quality low|high]",
+    {"bench", "FILE [--frames N] [--size WxH] [--random-start N] [--quality low|high] [--realtime]",
      "plays N frames (200) and prints load and per-frame times, fps and peak memory",
      "Plays N frames (200 by default) and prints one figure a line: the image size, the frame\n"
      "count, the load time (ms), the mean time per frame of advance, actions and render (us),\n"
      "the frames per second they add up to and the peak memory (MiB).\n" RANDOM_START_HELP
-         QUALITY_HELP,
+         QUALITY_HELP REALTIME_HELP,
      runBench},
     {"trace",
-     "FILE [--frames N] [--size WxH] [--random-start N] [--input EVENTS.json] [--quality low|high]",
+     "FILE [--frames N] [--size WxH] [--random-start N] [--input EVENTS.json] [--quality low|high] "
+     "[--realtime]",
      "plays N frames (1) and prints what the scripts trace, one text a line",
      "Plays N frames (1 by default) and prints every text the movie's scripts trace, one a\n"
      "line, on standard output and nothing else there. Each frame is rendered into a small\n"
      "image: the movie fitted to 240x320, or the --size asked for.\n" RANDOM_START_HELP INPUT_HELP
-         QUALITY_HELP,
+         QUALITY_HELP REALTIME_HELP,
      runTrace},
     {"audio",
-     "FILE -o OUT.wav [--frames N] [--random-start N] [--input EVENTS.json] [--quality low|high]",
+     "FILE -o OUT.wav [--frames N] [--random-start N] [--input EVENTS.json] [--quality low|high] "
+     "[--realtime]",
      "plays N frames (all) and writes the movie's sound as a WAV",
      "Plays N frames (the movie's frame count by default) and after each one mixes the movie's\n"
      "sounds for the time the frame lasts at the movie's frame rate (one frame a second for a\n"
      "rate below 1), writing a 16-bit stereo WAV at 44000 frames a second. A movie without\n"
-     "sound gives silence of that length.\n" RANDOM_START_HELP INPUT_HELP QUALITY_HELP,
+     "sound gives silence of that length.\n" RANDOM_START_HELP INPUT_HELP QUALITY_HELP
+         REALTIME_HELP,
      runAudio},
 };
 

@@ -102,6 +102,8 @@ bool parsePlayOptions(int argc, char **argv, bool acceptOutput, PlayOptions &opt
                 }
                 options.hasSize = true;
             }
+        } else if (!strcmp(arg, "--realtime")) {
+            options.realtime = true;
         } else if (arg[0] == '-' && arg[1] != '\0') {
             fprintf(stderr, "tansy-swf: unknown option \"%s\"\n", arg);
             return false;

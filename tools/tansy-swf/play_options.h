@@ -1,6 +1,6 @@
 // The arguments of the commands that play a movie (render, bench, trace): one FILE and the
 // options -o OUT, --frames N, --size WxH, --random-start N, --input EVENTS.json and
-// --quality low|high, in any order.
+// --quality low|high and --realtime, in any order.
 #pragma once
 
 #include "yx_quality.h"
@@ -19,6 +19,7 @@ struct PlayOptions {
     std::optional<uint32_t> randomStart; // --random-start: the scripts' random numbers start there
     std::string input; // --input: the file of pointer and key events; empty when not given
     yxQuality quality = YX_QUALITY_LOW; // --quality
+    bool realtime = false; // --realtime: the scripts' clock is the wall clock, not the frames
 };
 
 // Fills options from the arguments after the command's name. acceptOutput says whether -o is

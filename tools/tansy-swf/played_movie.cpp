@@ -97,14 +97,15 @@ PlayedMovie::~PlayedMovie() {
 }
 
 OpenRequest requestFor(const PlayOptions &options) {
-    return OpenRequest{options.file,   options.hasSize,     options.width,
-                       options.height, options.randomStart, options.quality};
+    return OpenRequest{options.file,        options.hasSize, options.width,   options.height,
+                       options.randomStart, options.quality, options.realtime};
 }
 
 bool openMovieFile(const OpenRequest &request, PlayedMovie &movie) {
     movie.path = request.path;
     movie.randomStart = request.randomStart;
     movie.quality = request.quality;
+    movie.realtime = request.realtime;
     yx_setWarningHandler(onWarning);
     yx_setFatalHandler(onFatal);
     current = &movie;
@@ -151,6 +152,8 @@ bool startPlayer(PlayedMovie &movie) {
     }
     if (movie.randomStart) yx_setRandomStart(movie.player, *movie.randomStart);
     yxPlayer_setQuality(movie.player, movie.quality);
+    // getTimer counts the frames played, not the time playing them took, unless asked.
+    yxPlayer_useVirtualClock(movie.player, !movie.realtime);
     // Damage is reported once, as the command's verdict at the end, rather than as a warning.
     if (const char *damage = yxInputStream_getDamage(movie.player->stream)) movie.damage = damage;
     for (const Message &message : startMessages)

@@ -28,6 +28,7 @@ struct PlayedMovie {
     std::string damage; // what the engine found cut short while loading; empty for a whole file
     std::optional<uint32_t> randomStart; // where the scripts' random numbers start, if set
     yxQuality quality = YX_QUALITY_LOW;  // the player's drawing
+    bool realtime = false;               // the scripts' clock: the wall clock, else the frames
 
     PlayedMovie() = default;
     PlayedMovie(const PlayedMovie &) = delete;
@@ -43,6 +44,7 @@ struct OpenRequest {
     int height = 0;
     std::optional<uint32_t> randomStart; // else the generator starts from the time
     yxQuality quality = YX_QUALITY_LOW;
+    bool realtime = false;
 };
 
 // The request the play options make: the movie, the size, the random start and the quality.

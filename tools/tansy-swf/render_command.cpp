@@ -17,7 +17,7 @@ namespace {
 
 const char *const USAGE =
     "usage: tansy-swf render FILE -o OUT.png [--frames N] [--size WxH] [--input EVENTS.json] "
-    "[--quality low|high]\n";
+    "[--quality low|high] [--realtime]\n";
 
 bool writeImage(const yxImage *image, const std::string &path) {
     std::string error;

@@ -20,7 +20,7 @@ namespace {
 
 const char *const USAGE =
     "usage: tansy-swf trace FILE [--frames N] [--size WxH] [--input EVENTS.json] "
-    "[--quality low|high]\n";
+    "[--quality low|high] [--realtime]\n";
 
 // The phone's screen: traces do not depend on the image size, so the cheapest useful one.
 const int TRACE_MAX_WIDTH = 240;

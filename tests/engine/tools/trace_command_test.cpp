@@ -21,6 +21,7 @@ enum {
     ACTION_GETVARIABLE = 0x1C,
     ACTION_CALLMETHOD = 0x52,
     ACTION_RANDOMNUMBER = 0x30,
+    ACTION_GETTIME = 0x34,
 };
 
 // trace(text) for each text, as one DoAction block.
@@ -38,10 +39,11 @@ SwfWriter showFrame() {
     return block.block(SWF_SHOWFRAME, {});
 }
 
-// A movie of 100 x 80 pixels around the blocks, End appended.
-std::vector<uint8_t> movie(int frames, SwfWriter blocks) {
+// A movie of 100 x 80 pixels around the blocks, End appended, at the frame rate (8.8 fixed point).
+std::vector<uint8_t> movie(int frames, SwfWriter blocks, uint16_t frameRate = 0x0C00) {
     blocks.block(SWF_END, {});
     SwfHeader header;
+    header.frameRate = frameRate;
     header.frameXMax = 100 * 20;
     header.frameYMax = 80 * 20;
     header.frameCount = static_cast<uint16_t>(frames);
@@ -152,6 +154,34 @@ TEST_F(TraceCommand, RandomStartRepeatsTheRandomNumbers) {
         EXPECT_TRUE(oneLine(run.err)) << bad << ": " << run.err;
         EXPECT_EQ(run.out, "") << bad;
     }
+}
+
+TEST_F(TraceCommand, GetTimerCountsTheFramesPlayedUnlessRealtimeIsAsked) {
+    // Four frames, each tracing getTimer(): one frame's length apart at the movie's rate (a rate
+    // below 1 counts as one frame a second), whatever the time playing them took.
+    struct Case {
+        uint16_t rate; // 8.8 fixed point
+        const char *out;
+    } cases[] = {{0x0C00, "0\n83\n166\n250\n"},
+                 {0x1E00, "0\n33\n66\n100\n"},
+                 {0x0080, "0\n1000\n2000\n3000\n"}};
+    ActionWriter clock;
+    clock.op(ACTION_GETTIME).op(ACTION_TRACE);
+    SwfWriter blocks;
+    for (int i = 0; i < 4; i++)
+        blocks.raw(traces({}, clock)).raw(showFrame());
+    for (const Case &c : cases) {
+        const std::string in = folder_.write("clock.swf", movie(4, blocks, c.rate));
+        const ChildResult run = trace({in, "--frames", "4"});
+        EXPECT_EQ(run.describe(), "exit status 0") << run.err;
+        EXPECT_EQ(run.out, c.out) << c.rate;
+    }
+    // The wall clock: four times that grow from near 0, not the frames' lengths.
+    const std::string in = folder_.write("clock.swf", movie(4, blocks, 0x0080));
+    const ChildResult run = trace({in, "--frames", "4", "--realtime"});
+    EXPECT_EQ(run.describe(), "exit status 0") << run.err;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 4) << run.out;
+    EXPECT_NE(run.out, "0\n1000\n2000\n3000\n");
 }
 
 TEST_F(TraceCommand, AnEngineErrorKeepsTheTracesAndGivesStatus1) {
