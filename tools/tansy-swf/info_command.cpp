@@ -112,8 +112,10 @@ void printDictionary(const LoadedMovie &loaded) {
     printf("dictionary: %zu characters\n", count);
     for (const auto &[type, ids] : idsByType) {
         std::string list;
-        for (int id : ids)
-            list += (list.empty() ? "" : " ") + std::to_string(id);
+        for (int id : ids) {
+            if (!list.empty()) list += ' ';
+            list += std::to_string(id);
+        }
         printf("  %s: %zu (ids %s)\n", characterTypeName(type), ids.size(), list.c_str());
     }
 }
@@ -222,8 +224,12 @@ void printWords(const LoadedMovie &loaded) {
         } else if (character->type == CHARACTER_TEXTFIELD) {
             const yxTextFieldCharacter *field =
                 static_cast<const yxTextFieldCharacter *>(character);
-            std::string text = field->initialText ? "\"" + field->initialText->substr(0, 64) + "\""
-                                                  : std::string("none");
+            std::string text = "none";
+            if (field->initialText) {
+                text = "\"";
+                text.append(*field->initialText, 0, 64);
+                text += '"';
+            }
             snprintf(line, sizeof line, "id %d: variable \"%.64s\", initial text %s", id,
                      field->variableName ? field->variableName->c_str() : "", text.c_str());
             fields.push_back(line);

@@ -51,8 +51,12 @@ std::string ranges(const std::vector<int> &frames) {
         size_t j = i;
         while (j + 1 < frames.size() && frames[j + 1] == frames[j] + 1)
             ++j;
-        out += (out.empty() ? "" : " ") + std::to_string(frames[i]);
-        if (j > i) out += "-" + std::to_string(frames[j]);
+        if (!out.empty()) out += ' ';
+        out += std::to_string(frames[i]);
+        if (j > i) {
+            out += '-';
+            out += std::to_string(frames[j]);
+        }
         i = j + 1;
     }
     return out;

@@ -48,7 +48,10 @@ bool OutputPattern::parse(const std::string &name, std::string &error) {
         }
         if (!fieldsOk || i >= name.size() || name[i] != 'd') {
             const size_t end = i < name.size() ? i + 1 : i;
-            error = "\"" + name.substr(start, end - start) + "\" is not a frame number" + hint;
+            error.assign(1, '"');
+            error.append(name, start, end - start);
+            error += "\" is not a frame number";
+            error += hint;
             return false;
         }
         if (numbered_) {
