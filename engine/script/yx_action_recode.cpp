@@ -174,8 +174,8 @@ void resolveBranchTargets(yxActionReader *reader) {
             // Each body's end becomes the first op at or after it (the block's end when none
             // is), marked so that no fused sequence runs across it.
             for (int64_t &at : op.regionEnds) {
-                auto found = std::lower_bound(ops.begin() + static_cast<int64_t>(i) + 1,
-                                              ops.end(), at, byOffset);
+                auto found = std::lower_bound(ops.begin() + static_cast<int64_t>(i) + 1, ops.end(),
+                                              at, byOffset);
                 at = found - ops.begin();
                 if (found != ops.end()) found->isBranchTarget = true;
             }

@@ -40,8 +40,8 @@ struct Table {
     Table() {
         for (const NotImplemented &n : NOT_IMPLEMENTED)
             warnings[static_cast<size_t>(n.code)] = n.warning;
-        for (auto family : {yx_controlOps(), yx_valueOps(), yx_arithOps(), yx_callOps(),
-                            yx_exceptionOps()})
+        for (auto family :
+             {yx_controlOps(), yx_valueOps(), yx_arithOps(), yx_callOps(), yx_exceptionOps()})
             for (const yxOpEntry &e : family)
                 if (e.code >= 0 && e.code < CODES)
                     handlers[static_cast<size_t>(e.code)] = e.handler;

@@ -30,7 +30,8 @@ yxActionValue *yx_register(yxActionContext *context, int r) {
         return static_cast<size_t>(r) < file.size() ? &file[static_cast<size_t>(r)] : nullptr;
     }
     yxActionState *state = context->state;
-    constexpr int globalRegisters = static_cast<int>(sizeof state->registers / sizeof(yxActionValue));
+    constexpr int globalRegisters =
+        static_cast<int>(sizeof state->registers / sizeof(yxActionValue));
     return state && r < globalRegisters ? &state->registers[r] : nullptr;
 }
 
@@ -47,9 +48,8 @@ void yx_enterFunction2(yxFunctionObject *fn, yxActionContext *caller, yxActionCo
     for (int i = 0; i < nargs; i++)
         args.push_back(yx_pop(caller));
 
-    const bool wantsArguments =
-        (flags & FUNCTION2_PRELOAD_ARGUMENTS) ||
-        (!(flags & FUNCTION2_SUPPRESS_ARGUMENTS) && fn->usesArguments);
+    const bool wantsArguments = (flags & FUNCTION2_PRELOAD_ARGUMENTS) ||
+                                (!(flags & FUNCTION2_SUPPRESS_ARGUMENTS) && fn->usesArguments);
     yxActionObject *arguments = nullptr;
     if (wantsArguments) {
         arguments = yxArray_new(callee->state, nargs);

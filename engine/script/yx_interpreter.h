@@ -59,7 +59,7 @@ struct yxActionContext {
     // A DefineFunction2 call's register file (shared by its with bodies); null: the player's
     // global registers.
     std::shared_ptr<std::vector<yxActionValue>> registers;
-    bool thisSuppressed = false;    // "this" reads undefined (DefineFunction2's flag)
+    bool thisSuppressed = false;   // "this" reads undefined (DefineFunction2's flag)
     std::vector<yxTryFrame> tries; // innermost last
 };
 

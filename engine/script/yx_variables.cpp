@@ -8,9 +8,9 @@
 #include "yx_player.h"
 
 #include <cstring>
-#include <strings.h>
 #include <string>
 #include <string_view>
+#include <strings.h>
 
 namespace {
 

@@ -195,8 +195,7 @@ ActionWriter &ActionWriter::defineFunction2(const std::string &name, uint8_t reg
 }
 
 ActionWriter &ActionWriter::tryBlock(uint8_t flags, const ActionWriter &tryBody,
-                                     const ActionWriter &catchBody,
-                                     const ActionWriter &finallyBody,
+                                     const ActionWriter &catchBody, const ActionWriter &finallyBody,
                                      const std::string &catchName, uint8_t catchRegister) {
     std::vector<uint8_t> data;
     if (catchName.empty()) flags |= 4;

@@ -74,9 +74,9 @@ public:
     // variable catchName, or into register catchRegister when catchName is empty. flags are the
     // record's (catch block 1, finally block 2, catch in register 4); the register flag is set
     // by the writer when catchName is empty.
-    ActionWriter &tryBlock(uint8_t flags, const ActionWriter &tryBody, const ActionWriter &catchBody,
-                           const ActionWriter &finallyBody, const std::string &catchName,
-                           uint8_t catchRegister = 0);
+    ActionWriter &tryBlock(uint8_t flags, const ActionWriter &tryBody,
+                           const ActionWriter &catchBody, const ActionWriter &finallyBody,
+                           const std::string &catchName, uint8_t catchRegister = 0);
     // The end code (0).
     ActionWriter &end();
     ActionWriter &raw(const std::vector<uint8_t> &bytes);

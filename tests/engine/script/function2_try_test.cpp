@@ -83,9 +83,9 @@ TEST(Function2, ACallHasItsOwnRegistersWithPreloadsAndParameters) {
     const uint16_t flags =
         FUNCTION2_PRELOAD_THIS | FUNCTION2_PRELOAD_ARGUMENTS | FUNCTION2_PRELOAD_ROOT;
     ActionWriter body;
-    body.raw(traceRegister(4));        // a
-    body.raw(traceVariable("b"));      // b, a local
-    body.raw(traceVariable("a"));      // no local a: undefined
+    body.raw(traceRegister(4));   // a
+    body.raw(traceVariable("b")); // b, a local
+    body.raw(traceVariable("a")); // no local a: undefined
     body.pushRegister(1).pushString("name").op(ACTION_GETMEMBER).op(ACTION_TRACE); // this.name
     body.pushRegister(2).pushString("length").op(ACTION_GETMEMBER).op(ACTION_TRACE);
     body.pushRegister(3).pushString("tag").op(ACTION_GETMEMBER).op(ACTION_TRACE); // _root.tag
@@ -122,7 +122,8 @@ TEST(Function2, SuppressedThisAndArgumentsAreUndefined) {
         {"neither suppressed", 0, {"object", "object"}},
         {"this suppressed", FUNCTION2_SUPPRESS_THIS, {"undefined", "object"}},
         {"arguments suppressed", FUNCTION2_SUPPRESS_ARGUMENTS, {"object", "undefined"}},
-        {"both", FUNCTION2_SUPPRESS_THIS | FUNCTION2_SUPPRESS_ARGUMENTS,
+        {"both",
+         FUNCTION2_SUPPRESS_THIS | FUNCTION2_SUPPRESS_ARGUMENTS,
          {"undefined", "undefined"}},
     };
     for (const auto &c : cases) {
@@ -199,10 +200,8 @@ TEST(Try, AnUncaughtThrowEndsItsBlockWithAWarning) {
         ActionWriter first;
     } cases[] = {
         {"at top level", ActionWriter().raw(traceText("a")).raw(throwText("oops"))},
-        {"from a call", ActionWriter()
-                            .defineFunction("g", {}, thrower)
-                            .raw(traceText("a"))
-                            .raw(callNamed("g"))},
+        {"from a call",
+         ActionWriter().defineFunction("g", {}, thrower).raw(traceText("a")).raw(callNamed("g"))},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
