@@ -62,8 +62,10 @@ void yx_enterFunction2(yxFunctionObject *fn, yxActionContext *caller, yxActionCo
     if (flags & FUNCTION2_PRELOAD_THIS) storeIn(callee, next++, objectOrUndefined(thisObj));
     if (flags & FUNCTION2_PRELOAD_ARGUMENTS) storeIn(callee, next++, objectOrUndefined(arguments));
     if (flags & FUNCTION2_PRELOAD_SUPER) {
-        // The prototype whose members super.method() reaches: the one above this class's.
+        // The prototype whose members super.method() reaches: the one above this class's (as
+        // a super() call finds it).
         yxActionObject *s = callee->superObject;
+        if (!s && thisObj) s = thisObj->proto;
         storeIn(callee, next++, objectOrUndefined(s ? s->proto : nullptr));
     }
     yxPlayer *player = callee->player;

@@ -112,6 +112,27 @@ TEST(Function2, ACallHasItsOwnRegistersWithPreloadsAndParameters) {
     EXPECT_EQ(p.warnings(), Strings{});
 }
 
+// Only the preloaded values take registers, in their order from r1: this, _root, _global here.
+TEST(Function2, PreloadsTakeRegistersInTheirOrderFromOne) {
+    ActionWriter body;
+    body.pushRegister(2).pushString("tag").op(ACTION_GETMEMBER).op(ACTION_TRACE);
+    body.pushRegister(3).pushString("gtag").op(ACTION_GETMEMBER).op(ACTION_TRACE);
+    body.pushRegister(1).pushString("name").op(ACTION_GETMEMBER).op(ACTION_TRACE);
+    ActionWriter a;
+    a.raw(setText("tag", "root"));
+    a.pushString("_global").op(ACTION_GETVARIABLE).pushString("gtag").pushString("global");
+    a.op(ACTION_SETMEMBER);
+    a.defineFunction2("f", 4,
+                      FUNCTION2_PRELOAD_GLOBAL | FUNCTION2_PRELOAD_ROOT | FUNCTION2_PRELOAD_THIS,
+                      {}, body);
+    a.raw(newObject("o")).raw(setMemberText("o", "name", "obj"));
+    a.pushString("o").op(ACTION_GETVARIABLE).pushString("f");
+    a.pushString("f").op(ACTION_GETVARIABLE).op(ACTION_SETMEMBER);
+    a.pushInt(0).pushString("o").op(ACTION_GETVARIABLE).pushString("f").op(ACTION_CALLMETHOD);
+    a.op(ACTION_POP).end();
+    EXPECT_EQ(tracesOf(a), (Strings{"root", "global", "obj"}));
+}
+
 // trace(typeof this); trace(typeof arguments); in f(1) with the flags given.
 TEST(Function2, SuppressedThisAndArgumentsAreUndefined) {
     const struct {
