@@ -372,6 +372,43 @@ std::vector<ActionSeed> scripts() {
         w.raw(trace(W()));
         return w;
     }());
+    // 300 constants pushed by their 16-bit index; f = DefineFunction2 (a in r3, b) with this,
+    // arguments and _root preloaded, storing r4; f(1, 2) and o.f(3); g suppresses this.
+    input("function2_registers", [] {
+        W w;
+        std::vector<std::string> pool;
+        for (int i = 0; i < 300; i++)
+            pool.push_back("k" + std::to_string(i));
+        w.constantPool(pool).pushConstant16(299).op(ACTION_TRACE);
+        w.push({W::constant16Entry(256), W::intEntry(1), W::constant16Entry(400)});
+        W body = seq({trace(registerValue(3)), trace(var("b")),
+                      trace(member(registerValue(2), "length")),
+                      trace(member(registerValue(1), "x")), num(9)});
+        body.storeRegister(4).op(ACTION_POP).raw(returns(add(registerValue(4), var("b"))));
+        w.defineFunction2("f", 5, 0x0045, {{3, "a"}, {0, "b"}}, body);
+        w.defineFunction2(
+            "g", 2, 0x000A, {{7, "p"}},
+            seq({trace(var("this")), trace(var("arguments")), trace(registerValue(7))}));
+        w.raw(trace(call("f", {num(1), num(2)})));
+        w.raw(seq({str("o"), construct("Object"), op(ACTION_SETVARIABLE)}));
+        w.raw(setMember(var("o"), "f", var("f")));
+        w.raw(trace(method(var("o"), "f", {num(3)}))).raw(trace(call("g", {num(5)})));
+        return w;
+    }());
+    // try { h(); } catch (e in r1) { trace(r1); } finally { trace("f"); } with h throwing
+    // through a nested call, try/finally around an uncaught throw, and nested statements.
+    input("try_throw", [] {
+        W w;
+        w.raw(function("h", {}, seq({trace(str("h")), str("thrown"), op(ACTION_THROW)})));
+        w.raw(function("k", {}, seq({call("h"), op(ACTION_POP)})));
+        W inner;
+        inner.tryBlock(2, seq({call("k"), op(ACTION_POP)}), W(), trace(str("inner finally")), "e");
+        w.tryBlock(3, inner, trace(registerValue(1)), trace(str("f")), "", 1);
+        w.tryBlock(1, seq({num(1), op(ACTION_THROW)}), trace(var("e")), W(), "e");
+        w.tryBlock(2, seq({str("last"), op(ACTION_THROW)}), W(), trace(str("finally")), "e");
+        w.raw(trace(str("not reached")));
+        return w;
+    }());
     // gotoAndStop(1); gotoAndPlay("start"); gotoAndPlay("2"); gotoAndStop("a:1");
     // call("1"); call("a:2"); call("nolabel"); play(); stop(); ifFrameLoaded(100) {2 ops}
     input("frames", [] {

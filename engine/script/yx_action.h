@@ -167,9 +167,29 @@ struct yxActionOp {
     yxActionValue operand;           // pushed value, frame, branch distance, function object
 };
 
+// The flags of an ActionTry record.
+enum {
+    TRY_HAS_CATCH = 0x01,
+    TRY_HAS_FINALLY = 0x02,
+    TRY_CATCH_IN_REGISTER = 0x04,
+};
+
+// What an ActionTry op of the block holds: its flags, where the caught value goes, and the
+// lengths in ops of the bodies that follow the op (try, then catch, then finally).
+struct yxTryRegion {
+    int flags = 0;
+    uint8_t catchRegister = 0;
+    std::string catchName;
+    int tryLength = 0;
+    int catchLength = 0;
+    int finallyLength = 0;
+};
+
 // One decoded block.
 struct yxAction {
     std::vector<yxActionOp> ops;
+    // The Try ops' regions; a Try op's operand is the integer index of its own.
+    std::vector<yxTryRegion> tries;
     // The pool in force at the end, for reference (ops hold their own copies); never null.
     // A function body shares its block's pool unless it defines one of its own.
     std::shared_ptr<const std::vector<std::string>> constantPool;

@@ -26,6 +26,8 @@ void yxActionContext_setSuperObject(yxActionContext *context, yxActionObject *su
 
 void yxActionContext_setAction(yxActionContext *context, yxActionRef action) {
     context->end = action ? static_cast<int>(action->ops.size()) : 0;
+    // Try statements belong to the block they were entered in.
+    context->tries.clear();
     context->action = std::move(action);
     context->pc = 0;
 }

@@ -100,6 +100,20 @@ struct yxClassObject : yxActionObject {
 
 enum { FUNCTION_NATIVE = 1, FUNCTION_SCRIPT = 2 };
 
+// The flags of a DefineFunction2 record: what a call preloads into its registers and which
+// names it leaves out.
+enum {
+    FUNCTION2_PRELOAD_THIS = 0x0001,
+    FUNCTION2_SUPPRESS_THIS = 0x0002,
+    FUNCTION2_PRELOAD_ARGUMENTS = 0x0004,
+    FUNCTION2_SUPPRESS_ARGUMENTS = 0x0008,
+    FUNCTION2_PRELOAD_SUPER = 0x0010,
+    FUNCTION2_SUPPRESS_SUPER = 0x0020,
+    FUNCTION2_PRELOAD_ROOT = 0x0040,
+    FUNCTION2_PRELOAD_PARENT = 0x0080,
+    FUNCTION2_PRELOAD_GLOBAL = 0x0100,
+};
+
 struct yxFunctionObject : yxActionObject {
     yxActionObject *prototype = nullptr; // one reference; made on first use
     int functionKind = FUNCTION_NATIVE;
@@ -109,6 +123,12 @@ struct yxFunctionObject : yxActionObject {
     yxNativeEntry native = nullptr;
     yxActionRef body; // script
     std::vector<std::string> parameterNames;
+    // DefineFunction2: each call has a register file of registerCount values; a parameter
+    // whose register is above 0 goes there instead of into a local.
+    bool isFunction2 = false;
+    int registerCount = 0;
+    int function2Flags = 0;
+    std::vector<uint8_t> parameterRegisters;
     ~yxFunctionObject() override;
     void dropReferences() override; // the prototype and the body
 };

@@ -26,6 +26,7 @@ enum {
     PUSH_DOUBLE = 6,
     PUSH_INTEGER = 7,
     PUSH_CONSTANT = 8,
+    PUSH_CONSTANT16 = 9,
 };
 
 uint8_t byteAt(const yxActionReader *r, int64_t at, int64_t limit) {
@@ -154,9 +155,12 @@ void readPushData(yxActionReader *r, int64_t offset, int64_t data, int64_t lengt
             pushConstant(r, op, byteAt(r, at, end));
             at = std::min(at + 1, end);
             break;
+        case PUSH_CONSTANT16:
+            pushConstant(r, op, u16At(r, at, end));
+            at = std::min(at + 2, end);
+            break;
         default:
-            // The 16-bit constant index (9) included: the value's size is unknown, so the next
-            // byte is read as the next type.
+            // The value's size is unknown, so the next byte is read as the next type.
             yx_fatal("unexpected pushdata type: %i", type);
             op.code = ACTION_END;
             break;
@@ -179,20 +183,21 @@ void readConstantPool(yxInputStream *stream, yxActionReader *r, int64_t offset, 
     appendRaw(r, ACTION_CONSTANTPOOL, offset);
 }
 
-// Name, parameter names and body size, then the body itself, decoded by a reader of its own
-// that starts with this reader's pool. The header fields are read up to the block end (the
-// record's length field does not say where the body starts); the body ends with the block.
-void readDefineFunction(yxInputStream *stream, yxActionReader *r, int64_t offset, int64_t data) {
-    const int64_t end = r->length;
-    int64_t at = data;
-    std::string name = stringAt(r, &at, end);
-    const int count = u16At(r, at, end);
-    at = std::min(at + 2, end);
+// What a function definition's header says, besides its parameters.
+struct FunctionHeader {
+    std::string name;
     std::vector<std::string> params;
-    for (int i = 0; i < count && at < end; ++i)
-        params.push_back(stringAt(r, &at, end));
-    const int64_t size = u16At(r, at, end);
-    at = std::min(at + 2, end);
+    std::vector<uint8_t> paramRegisters; // DefineFunction2 only
+    bool isFunction2 = false;
+    int registerCount = 0;
+    int flags = 0;
+};
+
+// The body of size bytes at `at` (cut at the block end), decoded by a reader of its own that
+// starts with this reader's pool, and the function made of it. The cursor moves past the body.
+void readFunctionBody(yxInputStream *stream, yxActionReader *r, int64_t offset, int64_t at,
+                      int64_t size, FunctionHeader header) {
+    const int64_t end = r->length;
     const int64_t bodyLength = std::min(size, end - at);
     r->cursor = at + bodyLength;
 
@@ -218,10 +223,15 @@ void readDefineFunction(yxInputStream *stream, yxActionReader *r, int64_t offset
     yxActionRef code = recodeActions(&body);
     if (!code->ops.empty() && code->ops.back().code == ACTION_END) code->ops.pop_back();
 
-    const int paramCount = static_cast<int>(params.size());
+    const int paramCount = static_cast<int>(header.params.size());
     yxFunctionObject *function =
-        yxActionObject_newScriptFunction(r->state, code, paramCount, std::move(params));
+        yxActionObject_newScriptFunction(r->state, code, paramCount, std::move(header.params));
     function->usesArguments = body.usesArguments ? 1 : 0;
+    function->isFunction2 = header.isFunction2;
+    function->registerCount = header.registerCount;
+    function->function2Flags = header.flags;
+    function->parameterRegisters = std::move(header.paramRegisters);
+    std::string name = std::move(header.name);
 
     // A named function is defined on the target when run; an anonymous one is only pushed.
     yxRawActionOp &op =
@@ -229,6 +239,68 @@ void readDefineFunction(yxInputStream *stream, yxActionReader *r, int64_t offset
     op.operand = yxActionValue_function(function);
     yxActionObject_release(function);
     if (!name.empty()) op.name = std::move(name);
+}
+
+// Name, parameter names and body size, then the body. The header fields are read up to the
+// block end (the record's length field does not say where the body starts); the body ends
+// with the block.
+void readDefineFunction(yxInputStream *stream, yxActionReader *r, int64_t offset, int64_t data) {
+    const int64_t end = r->length;
+    int64_t at = data;
+    FunctionHeader header;
+    header.name = stringAt(r, &at, end);
+    const int count = u16At(r, at, end);
+    at = std::min(at + 2, end);
+    for (int i = 0; i < count && at < end; ++i)
+        header.params.push_back(stringAt(r, &at, end));
+    const int64_t size = u16At(r, at, end);
+    at = std::min(at + 2, end);
+    readFunctionBody(stream, r, offset, at, size, std::move(header));
+}
+
+// DefineFunction2: name, parameter count, register count, the 16-bit flags, then a register
+// (0: none, the parameter is a local) and a name per parameter, then the body size and the
+// body, read as DefineFunction's.
+void readDefineFunction2(yxInputStream *stream, yxActionReader *r, int64_t offset, int64_t data) {
+    const int64_t end = r->length;
+    int64_t at = data;
+    FunctionHeader header;
+    header.isFunction2 = true;
+    header.name = stringAt(r, &at, end);
+    const int count = u16At(r, at, end);
+    at = std::min(at + 2, end);
+    header.registerCount = byteAt(r, at, end);
+    at = std::min(at + 1, end);
+    header.flags = u16At(r, at, end);
+    at = std::min(at + 2, end);
+    for (int i = 0; i < count && at < end; ++i) {
+        header.paramRegisters.push_back(byteAt(r, at, end));
+        at = std::min(at + 1, end);
+        header.params.push_back(stringAt(r, &at, end));
+    }
+    const int64_t size = u16At(r, at, end);
+    at = std::min(at + 2, end);
+    readFunctionBody(stream, r, offset, at, size, std::move(header));
+}
+
+// Try: flags, the sizes of the try, catch and finally bodies, then the catch variable's name
+// or register. The bodies follow the record in this block; their ends, as byte offsets cut at
+// the block end, are resolved to ops with the branches.
+void readTry(yxActionReader *r, int64_t offset, int64_t data, int64_t recordEnd) {
+    const int64_t end = r->length;
+    yxRawActionOp &op = appendRaw(r, ACTION_TRY, offset);
+    const int flags = byteAt(r, data, recordEnd);
+    op.byteArg = static_cast<uint8_t>(flags);
+    int64_t at = data + 7;
+    if (flags & TRY_CATCH_IN_REGISTER)
+        op.operand = yxActionValue_integer(byteAt(r, at, recordEnd));
+    else
+        op.name = stringAt(r, &at, std::max(at, recordEnd));
+    int64_t boundary = recordEnd;
+    for (int k = 0; k < 3; ++k) {
+        boundary = std::min(boundary + u16At(r, data + 1 + 2 * k, recordEnd), end);
+        op.regionEnds[k] = boundary;
+    }
 }
 
 } // namespace
@@ -259,6 +331,12 @@ void readActionOp(yxInputStream *stream, yxActionReader *r) {
     case ACTION_DEFINEFUNCTION:
         readDefineFunction(stream, r, offset, data);
         return;
+    case ACTION_DEFINEFUNCTION2:
+        readDefineFunction2(stream, r, offset, data);
+        return;
+    case ACTION_TRY:
+        readTry(r, offset, data, next);
+        break;
     case ACTION_CONSTANTPOOL:
         readConstantPool(stream, r, offset, data, next);
         break;

@@ -27,6 +27,9 @@ struct yxRawActionOp {
     int64_t offset = 0;          // from the start of the block; push values: push offset + k
     bool isBranchTarget = false; // some branch lands here
     int64_t target = -1;         // branches: the raw op they land on, -1 when none was found
+    // Try: the ends of its try, catch and finally bodies, as byte offsets until the branches
+    // are resolved, then as the raw ops there (the op count: the block's end).
+    int64_t regionEnds[3] = {-1, -1, -1};
 };
 
 // Decoding state of one block (or one function body).

@@ -82,6 +82,7 @@ int storeFusion(int third) {
 struct Recoder {
     yxAction *action;
     std::vector<int64_t> targets; // raw op index, or -1 for none
+    std::vector<size_t> tryOps;   // the raw Try ops, in the order of the block's regions
 };
 
 yxActionOp &emit(Recoder &out, int code, int64_t target = -1) {
@@ -144,6 +145,21 @@ void copyOp(yxRawActionOp &raw, Recoder &out) {
     op.operand = std::move(raw.operand);
 }
 
+// A Try op: its region joins the block's table (the lengths are filled in once every raw op
+// has its place) and the op holds the region's index.
+void emitTry(yxRawActionOp &raw, size_t rawIndex, Recoder &out) {
+    yxTryRegion &region = out.action->tries.emplace_back();
+    region.flags = raw.byteArg;
+    if (raw.byteArg & TRY_CATCH_IN_REGISTER)
+        region.catchRegister = static_cast<uint8_t>(raw.operand.integer);
+    else if (raw.name)
+        region.catchName = std::move(*raw.name);
+    yxActionOp &op = emit(out, ACTION_TRY);
+    op.byteArg = raw.byteArg;
+    op.operand = yxActionValue_integer(static_cast<int32_t>(out.action->tries.size() - 1));
+    out.tryOps.push_back(rawIndex);
+}
+
 } // namespace
 
 void resolveBranchTargets(yxActionReader *reader) {
@@ -154,6 +170,17 @@ void resolveBranchTargets(yxActionReader *reader) {
     auto byOffset = [](const yxRawActionOp &op, int64_t offset) { return op.offset < offset; };
     for (size_t i = 0; i < n; ++i) {
         yxRawActionOp &op = ops[i];
+        if (op.code == ACTION_TRY) {
+            // Each body's end becomes the first op at or after it (the block's end when none
+            // is), marked so that no fused sequence runs across it.
+            for (int64_t &at : op.regionEnds) {
+                auto found = std::lower_bound(ops.begin() + static_cast<int64_t>(i) + 1, ops.end(),
+                                              at, byOffset);
+                at = found - ops.begin();
+                if (found != ops.end()) found->isBranchTarget = true;
+            }
+            continue;
+        }
         if (op.code != ACTION_JUMP && op.code != ACTION_IF && op.code != ACTION_WITH) continue;
         const int64_t delta = op.operand.integer;
         const int64_t next = i + 1 < n ? ops[i + 1].offset : reader->length;
@@ -183,7 +210,7 @@ yxActionRef recodeActions(yxActionReader *reader) {
         raw[0].operand = yxActionValue_boolean(1);
     }
 
-    Recoder out{action.get(), {}};
+    Recoder out{action.get(), {}, {}};
     std::vector<int64_t> map(n, -1); // raw index -> recoded index; -1 when consumed
     for (size_t i = 0; i < n;) {
         map[i] = static_cast<int64_t>(action->ops.size());
@@ -212,8 +239,31 @@ yxActionRef recodeActions(yxActionReader *reader) {
                 continue;
             }
         }
+        if (op.code == ACTION_TRY) {
+            emitTry(op, i, out);
+            ++i;
+            continue;
+        }
         copyOp(op, out);
         ++i;
+    }
+
+    // Try regions: their ends as op counts, now that every raw op has its place.
+    auto placeOf = [&](int64_t rawIndex) {
+        return rawIndex >= 0 && static_cast<size_t>(rawIndex) < n
+                   ? map[static_cast<size_t>(rawIndex)]
+                   : static_cast<int64_t>(action->ops.size());
+    };
+    for (size_t k = 0; k < out.tryOps.size(); ++k) {
+        const yxRawActionOp &tryOp = raw[out.tryOps[k]];
+        yxTryRegion &region = action->tries[k];
+        int64_t previous = map[out.tryOps[k]] + 1;
+        int *lengths[3] = {&region.tryLength, &region.catchLength, &region.finallyLength};
+        for (int j = 0; j < 3; ++j) {
+            const int64_t at = std::max(placeOf(tryOp.regionEnds[j]), previous);
+            *lengths[j] = static_cast<int>(at - previous);
+            previous = at;
+        }
     }
 
     std::vector<yxActionOp> &ops = action->ops;

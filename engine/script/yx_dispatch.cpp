@@ -18,7 +18,6 @@ constexpr NotImplemented NOT_IMPLEMENTED[] = {
     {ACTION_TOGGLEQUALITY, "ToggleQuality action not implemented"},
     {ACTION_STOPSOUNDS, "StopSounds action not implemented"},
     {ACTION_WAITFORFRAME2, "waitForFrameExpression action not implemented"},
-    {ACTION_THROW, "action ACTION_THROW not implemented"},
     {ACTION_CAST, "action ACTION_CAST not implemented"},
     {ACTION_IMPLEMENTS, "action ACTION_IMPLEMENTS not implemented"},
     {ACTION_MBSTRINGLENGTH, "mbLength ation not implemented"},
@@ -29,8 +28,6 @@ constexpr NotImplemented NOT_IMPLEMENTED[] = {
     {ACTION_STRINGGREATER, "action ACTION_STRINGGREATER not implemented"},
     {ACTION_EXTENDS, "action ACTION_EXTENDS not implemented"},
     {ACTION_CONSTANTPOOL, "unexpected declarenames op at runtime"},
-    {ACTION_DEFINEFUNCTION2, "action ACTION_DEFINEFUNCTION2 not implemented"},
-    {ACTION_TRY, "action ACTION_TRY not implemented"},
     {ACTION_PUSHDATA, "unexpected PUSHDATA op at runtime"},
 };
 
@@ -43,7 +40,8 @@ struct Table {
     Table() {
         for (const NotImplemented &n : NOT_IMPLEMENTED)
             warnings[static_cast<size_t>(n.code)] = n.warning;
-        for (auto family : {yx_controlOps(), yx_valueOps(), yx_arithOps(), yx_callOps()})
+        for (auto family :
+             {yx_controlOps(), yx_valueOps(), yx_arithOps(), yx_callOps(), yx_exceptionOps()})
             for (const yxOpEntry &e : family)
                 if (e.code >= 0 && e.code < CODES)
                     handlers[static_cast<size_t>(e.code)] = e.handler;

@@ -80,6 +80,10 @@ void callScript(yxFunctionObject *fn, yxActionObject *thisObj, yxActionContext *
     callee->isConstructorCall = isConstructor ? 1 : 0;
     if (name) callee->name = name;
     *current = callee;
+    if (fn->isFunction2) {
+        yx_enterFunction2(fn, caller, callee, thisObj, nargs);
+        return;
+    }
 
     yxActionObject *arguments = nullptr;
     if (fn->usesArguments) arguments = yxArray_new(callee->state, nargs);
@@ -161,6 +165,7 @@ yxActionValue yx_runContext(yxPlayer *player, yxActionContext **current) {
         }
         yxActionContext *context = *current;
         if (!context) break;
+        if (!context->tries.empty() && yx_passTryBoundaries(current)) continue;
         if (context->pc < 0 || context->pc >= limitOf(context)) {
             if (!context->parent) break;
             leaveContext(current, true);
@@ -249,6 +254,7 @@ void yx_enterWith(yxActionContext **current, const yxActionValue &value, int n) 
     body->pc = start;
     body->end = context->pc;
     body->withDepth = context->withDepth + 1;
+    body->registers = context->registers;
     body->name = "<with>";
     *current = body;
 }

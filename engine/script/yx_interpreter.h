@@ -8,6 +8,7 @@
 #include "yx_action.h"
 #include "yx_action_object.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,23 @@ struct yxPlayer;
 struct yxLocal {
     yxActionObject *home = nullptr; // one reference
     std::string name;
+};
+
+// A try statement being run by a context: the op ranges of its bodies (try from tryStart to
+// catchStart, catch to finallyStart, finally to end), the body running now, the stack depth at
+// the Try op, and a thrown value that goes on once the finally body ends.
+enum { TRY_IN_TRY = 0, TRY_IN_CATCH = 1, TRY_IN_FINALLY = 2 };
+
+struct yxTryFrame {
+    int region = 0; // index into the block's tries
+    int tryStart = 0;
+    int catchStart = 0;
+    int finallyStart = 0;
+    int end = 0;
+    int phase = TRY_IN_TRY;
+    size_t stackSize = 0;
+    bool throwPending = false;
+    yxActionValue thrown;
 };
 
 struct yxActionContext {
@@ -38,6 +56,11 @@ struct yxActionContext {
     int withDepth = 0; // above 0 exactly for with bodies
     int depth = 0;     // calls and with bodies between this context and its run's own
     int skipCount = 0;
+    // A DefineFunction2 call's register file (shared by its with bodies); null: the player's
+    // global registers.
+    std::shared_ptr<std::vector<yxActionValue>> registers;
+    bool thisSuppressed = false;   // "this" reads undefined (DefineFunction2's flag)
+    std::vector<yxTryFrame> tries; // innermost last
 };
 
 // Contexts.
@@ -99,6 +122,26 @@ void yx_enterWith(yxActionContext **current, const yxActionValue &value, int n);
 // target for a constructor call), pushing it onto the context that goes on. In a context
 // without parent it ends the run with that value.
 void yx_return(yxActionContext **current);
+
+// Register r of the context's file (a DefineFunction2 call's, else the global ones), or null
+// when the file has no such register.
+yxActionValue *yx_register(yxActionContext *context, int r);
+// Sets up a DefineFunction2 call's context: pops its nargs arguments from the caller, makes its
+// register file, preloads and defines what its flags ask for.
+void yx_enterFunction2(yxFunctionObject *fn, yxActionContext *caller, yxActionContext *callee,
+                       yxActionObject *thisObj, int nargs);
+
+// Exceptions. yx_enterTry starts the try statement of a Try op just run (the region at index
+// regionIndex of the context's block). yx_throw hands the value to the innermost try of the
+// current context, or of the contexts below it (those above are left, without results); at a
+// context without parent and no try that takes it, the block ends there with the warning
+// "uncaught exception: <value>". yx_passTryBoundaries moves the current context on where its pc
+// has reached the end of a try or catch body (to the finally body) or of a finally body (the
+// statement ends, and a pending throw goes on), and drops the statements a branch has left;
+// true when it changed the current context or its pc.
+void yx_enterTry(yxActionContext **current, int regionIndex);
+void yx_throw(yxActionContext **current, yxActionValue value);
+bool yx_passTryBoundaries(yxActionContext **current);
 
 // Runs one op on the current context.
 void yx_dispatchAction(yxPlayer *player, yxActionContext **current, const yxActionOp &op);

@@ -34,6 +34,7 @@ std::span<const yxOpEntry> yx_controlOps();
 std::span<const yxOpEntry> yx_valueOps();
 std::span<const yxOpEntry> yx_arithOps();
 std::span<const yxOpEntry> yx_callOps();
+std::span<const yxOpEntry> yx_exceptionOps();
 
 // The object a clip op names, with a new reference (or null): an object value is itself; any
 // other value is the text of a path from the context's target (the empty text names the target).

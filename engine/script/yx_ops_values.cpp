@@ -32,15 +32,20 @@ void opPushValue(yxPlayer *, yxActionContext **current, const yxActionOp &op) {
     yx_push(*current, op.operand);
 }
 
+// A DefineFunction2 call reads its own register file, where a register beyond the file is
+// undefined; elsewhere the player's global registers are read.
 void opPushRegister(yxPlayer *, yxActionContext **current, const yxActionOp &op) {
-    yxActionState *state = (*current)->state;
-    yx_push(*current, state ? state->registers[op.byteArg] : yxActionValue_null());
+    const yxActionValue *slot = yx_register(*current, op.byteArg);
+    if (slot)
+        yx_push(*current, *slot);
+    else
+        yx_push(*current, (*current)->registers ? yxActionValue_undefined() : yxActionValue_null());
 }
 
 // The top stays where it is: two stores in a row leave the stack unchanged.
 void opStoreRegister(yxPlayer *, yxActionContext **current, const yxActionOp &op) {
     yxActionValue top = yx_peek(*current);
-    if (yxActionState *state = (*current)->state) state->registers[op.byteArg] = std::move(top);
+    if (yxActionValue *slot = yx_register(*current, op.byteArg)) *slot = std::move(top);
 }
 
 void opGetVariable(yxPlayer *, yxActionContext **current, const yxActionOp &) {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <strings.h>
 
 namespace {
 
@@ -81,6 +82,7 @@ bool colonOwner(yxActionContext *context, yxActionObject *current, std::string_v
 yxActionValue yx_getVariable(yxActionContext *context, const char *name) {
     if (!context || !name) return yxActionValue_undefined();
     if (isPath(name)) return getSlashPath(context, name);
+    if (context->thisSuppressed && strcasecmp(name, "this") == 0) return yxActionValue_undefined();
     yxActionValue v = yxActionObject_getMember(context, context->target, name);
     if (v.type == VALUE_UNDEFINED && context->state && context->state->globalObject)
         v = yxActionObject_getMember(context, context->state->globalObject, name);

@@ -169,6 +169,48 @@ ActionWriter &ActionWriter::defineFunctionHeader(const std::string &name,
     return op(0x9B, data);
 }
 
+ActionWriter &ActionWriter::pushConstant16(uint16_t index) {
+    return push({constant16Entry(index)});
+}
+
+std::vector<uint8_t> ActionWriter::constant16Entry(uint16_t index) {
+    return {9, static_cast<uint8_t>(index & 0xff), static_cast<uint8_t>(index >> 8)};
+}
+
+ActionWriter &ActionWriter::defineFunction2(const std::string &name, uint8_t registerCount,
+                                            uint16_t flags, const std::vector<Parameter> &params,
+                                            const ActionWriter &body) {
+    std::vector<uint8_t> data;
+    putString(data, name);
+    putU16(data, static_cast<uint32_t>(params.size()));
+    data.push_back(registerCount);
+    putU16(data, flags);
+    for (const auto &p : params) {
+        data.push_back(p.reg);
+        putString(data, p.name);
+    }
+    putU16(data, static_cast<uint32_t>(body.size()));
+    op(0x8E, data);
+    return raw(body);
+}
+
+ActionWriter &ActionWriter::tryBlock(uint8_t flags, const ActionWriter &tryBody,
+                                     const ActionWriter &catchBody, const ActionWriter &finallyBody,
+                                     const std::string &catchName, uint8_t catchRegister) {
+    std::vector<uint8_t> data;
+    if (catchName.empty()) flags |= 4;
+    data.push_back(flags);
+    putU16(data, static_cast<uint32_t>(tryBody.size()));
+    putU16(data, static_cast<uint32_t>(catchBody.size()));
+    putU16(data, static_cast<uint32_t>(finallyBody.size()));
+    if (catchName.empty())
+        data.push_back(catchRegister);
+    else
+        putString(data, catchName);
+    op(0x8F, data);
+    return raw(tryBody).raw(catchBody).raw(finallyBody);
+}
+
 ActionWriter &ActionWriter::end() { return op(0); }
 
 ActionWriter &ActionWriter::raw(const std::vector<uint8_t> &bytes) {

@@ -59,6 +59,24 @@ public:
     // to append (or to leave out, for damaged code).
     ActionWriter &defineFunctionHeader(const std::string &name,
                                        const std::vector<std::string> &params, uint16_t bodySize);
+    // A push of the 16-bit constant index (push type 9).
+    ActionWriter &pushConstant16(uint16_t index);
+    static std::vector<uint8_t> constant16Entry(uint16_t index);
+    // DefineFunction2 with its body: each parameter is (register, name), register 0 meaning a
+    // local variable; flags are the record's 16 bits.
+    struct Parameter {
+        uint8_t reg;
+        std::string name;
+    };
+    ActionWriter &defineFunction2(const std::string &name, uint8_t registerCount, uint16_t flags,
+                                  const std::vector<Parameter> &params, const ActionWriter &body);
+    // ActionTry followed by its bodies (sizes taken from them). The caught value goes into the
+    // variable catchName, or into register catchRegister when catchName is empty. flags are the
+    // record's (catch block 1, finally block 2, catch in register 4); the register flag is set
+    // by the writer when catchName is empty.
+    ActionWriter &tryBlock(uint8_t flags, const ActionWriter &tryBody,
+                           const ActionWriter &catchBody, const ActionWriter &finallyBody,
+                           const std::string &catchName, uint8_t catchRegister = 0);
     // The end code (0).
     ActionWriter &end();
     ActionWriter &raw(const std::vector<uint8_t> &bytes);

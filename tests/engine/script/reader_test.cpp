@@ -254,7 +254,7 @@ TEST(ReaderPushValues, TheKthValueSitsAtThePushOffsetPlusKForBranches) {
 }
 
 TEST(ReaderPushValues, AnUnexpectedTypeIsFatalLeavesAnEndAndReadingGoesOnWithTheNextByte) {
-    for (uint8_t type : {9, 10, 255}) {
+    for (uint8_t type : {10, 255}) {
         SCOPED_TRACE(type);
         Messages messages;
         // push <type>, null: the byte after the bad type is read as the next type
@@ -416,8 +416,6 @@ TEST(ReaderFields, UnhandledCodesWarnAndStayForTheInterpreter) {
         uint8_t code;
         const char *op;
     } cases[] = {
-        {0x8E, "DEFINEFUNCTION2"},
-        {0x8F, "TRY"},
         {0x8D, "WAITFORFRAME2"},
         {0x80, "0x80"},
         {0xFF, "0xff"},
@@ -945,6 +943,66 @@ TEST(ReaderDefineFunction, NestingDeeperThanTheBoundLeavesAnEndAndWarnsOnce) {
     }
     EXPECT_EQ(depth, MAX_FUNCTION_NESTING);
     EXPECT_EQ(summary(*level), (Ops{"END"}));
+}
+
+} // namespace
+
+// --- Later compilers' records --------------------------------------------------------------
+
+namespace {
+
+TEST(ReaderFunction2, TheHeaderGivesRegistersFlagsAndParameterRegistersAndTheBodyIsNotInline) {
+    // function f(a in r2, b) { return b; } with 4 registers, this preloaded; stop
+    ActionWriter body;
+    body.pushString("b").op(ACTION_GETVARIABLE).op(ACTION_RETURN);
+    ActionWriter a;
+    a.defineFunction2("f", 4, FUNCTION2_PRELOAD_THIS, {{2, "a"}, {0, "b"}}, body);
+    a.op(ACTION_STOP);
+    yxActionRef action = decode(a);
+    EXPECT_EQ(summary(*action), (Ops{"DEFINEFUNCTION name:f function", "STOP"}));
+    const yxFunctionObject *f = functionOf(action->ops[0]);
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->isFunction2);
+    EXPECT_EQ(f->registerCount, 4);
+    EXPECT_EQ(f->function2Flags, FUNCTION2_PRELOAD_THIS);
+    EXPECT_EQ(f->parameterNames, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(f->parameterRegisters, (std::vector<uint8_t>{2, 0}));
+    ASSERT_NE(f->body, nullptr);
+    EXPECT_EQ(summary(*f->body), (Ops{"GETVARIABLE_N name:b", "RETURN"}));
+}
+
+TEST(ReaderTry, TheBodiesStayInlineWithTheirLengthsInOpsAndNoFusionCrossesTheirEnds) {
+    // try { push "a" } catch (e) { GetVariable; pop } finally { push 1; trace } stop
+    // Unmarked, the push at the try body's end and the GetVariable after it would fuse.
+    ActionWriter a;
+    a.tryBlock(TRY_HAS_CATCH | TRY_HAS_FINALLY, ActionWriter().pushString("a"),
+               ActionWriter().op(ACTION_GETVARIABLE).op(ACTION_POP),
+               ActionWriter().pushInt(1).op(ACTION_TRACE), "e");
+    a.op(ACTION_STOP);
+    yxActionRef action = decode(a);
+    EXPECT_EQ(summary(*action), (Ops{"TRY int:0", "PUSHVALUE string:a", "GETVARIABLE", "POP",
+                                     "PUSHVALUE int:1", "0x26", "STOP"}));
+    ASSERT_EQ(action->tries.size(), 1u);
+    const yxTryRegion &r = action->tries[0];
+    EXPECT_EQ(r.flags, TRY_HAS_CATCH | TRY_HAS_FINALLY);
+    EXPECT_EQ(r.catchName, "e");
+    EXPECT_EQ(r.tryLength, 1);
+    EXPECT_EQ(r.catchLength, 2);
+    EXPECT_EQ(r.finallyLength, 2);
+}
+
+TEST(ReaderTry, SizesRunningPastTheBlockEndStopThere) {
+    // A try body said to be 300 bytes long, in a block of a few bytes; a catch register.
+    ActionWriter a;
+    a.op(ACTION_TRY, {TRY_HAS_CATCH | TRY_CATCH_IN_REGISTER, 0x2C, 0x01, 5, 0, 0, 0, 3});
+    a.op(ACTION_STOP).op(ACTION_PLAY);
+    yxActionRef action = decode(a);
+    EXPECT_EQ(summary(*action), (Ops{"TRY int:0", "STOP", "PLAY"}));
+    ASSERT_EQ(action->tries.size(), 1u);
+    EXPECT_EQ(action->tries[0].catchRegister, 3);
+    EXPECT_EQ(action->tries[0].tryLength, 2);
+    EXPECT_EQ(action->tries[0].catchLength, 0);
+    EXPECT_EQ(action->tries[0].finallyLength, 0);
 }
 
 } // namespace
