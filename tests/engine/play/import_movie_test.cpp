@@ -4,9 +4,12 @@
 #include "action_writer.h"
 #include "play_test_support.h"
 #include "swf_import_writer.h"
+#include "swf_sound_writer.h"
 #include "test_temp_root.h"
 
 #include "yx_action.h"
+#include "yx_player.h"
+#include "yx_sound_mixer.h"
 
 #include <gtest/gtest.h>
 
@@ -137,4 +140,41 @@ TEST(ImportedSprite, ARefusedNameLeavesTheImporterPlaying) {
     EXPECT_EQ(p.pixel(25, 25), WHITE);
     EXPECT_EQ(warningsWith("Import of \"../lib.swf\" skipped: a name leaving the movie's folder"),
               1);
+}
+
+// A sprite from a library starts the library's sound: the sound id is the library's, looked up
+// in the library's dictionary (the importer has no character with that id).
+TEST(ImportedSprite, StartsTheLibrarysSound) {
+    Folder folder;
+    SwfSound tone;
+    tone.id = 3;
+    tone.sampleCount = 4410;
+    for (uint32_t i = 0; i < tone.sampleCount; i++) {
+        const int16_t sample = (i / 20) % 2 ? 8000 : -8000;
+        tone.data.push_back(static_cast<uint8_t>(sample & 0xFF));
+        tone.data.push_back(static_cast<uint8_t>((sample >> 8) & 0xFF));
+    }
+    SwfWriter inner;
+    inner.block(SWF_STARTSOUND, swfStartSoundBody(3)).raw(showFrame());
+    SwfWriter blocks;
+    blocks.block(SWF_DEFINESOUND, swfDefineSoundBody(tone))
+        .raw(sprite(2, 1, inner))
+        .raw(swfExportAssets({{2, "noisy"}}))
+        .raw(showFrame());
+    folder.write("lib.swf", movie(40, 40, 1, blocks));
+    SwfWriter main;
+    main.raw(swfImportAssets("lib.swf", {{30, "noisy"}})).raw(place(30, 1)).raw(showFrame());
+
+    Messages messages;
+    TestPlayer p(movie(40, 40, 1, main), 40, 40, true, folder.path());
+    ASSERT_TRUE(p.prepared());
+    p.cycle();
+    std::vector<int32_t> buffer(static_cast<size_t>(2000 + SOUND_MIX_ROOM) * 2, 0);
+    int count = 2000;
+    yxPlayer_mixSound(p.player(), buffer.data(), &count);
+    int loud = 0;
+    for (int32_t sample : buffer)
+        loud += sample > 1000 || sample < -1000;
+    EXPECT_GT(loud, 1000);
+    EXPECT_EQ(warningsWith("requested character doesn't exist"), 0);
 }
