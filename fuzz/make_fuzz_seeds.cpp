@@ -15,6 +15,7 @@
 #include "bitmap_writer.h"
 #include "movie_actions.h"
 #include "swf_button_writer.h"
+#include "swf_import_writer.h"
 #include "swf_morph_writer.h"
 #include "swf_sound_writer.h"
 #include "swf_text_writer.h"
@@ -1051,6 +1052,40 @@ SwfWriter soundsMovie() {
 // polylines, curves, a dot and a closed path, and a self-intersecting star filled with one style
 // over a square with a hole drawn the same way round; placed plain, scaled by 4 and stretched,
 // the stretched one rotating each frame (its outlines rebuilt), and once as a mask.
+// A movie that is its own library: it exports a sprite (with init actions) and a shape, and
+// imports them back from "lib.swf", the name the play target writes its input under beside the
+// movie; a name it does not export and a refused name besides. Both placed.
+SwfWriter importsMovie() {
+    SwfWriter shape;
+    shape.u16(1).rect(0, 400, 0, 400).styleCount(1).solidFill(0x00FF00, false).styleCount(0);
+    shape.ub(4, 1).ub(4, 0);
+    SwfStyleChange start;
+    start.moveX = 0;
+    start.fill1 = 1;
+    shape.styleChange(start, 1, 0).straightEdge(400, 0).straightEdge(0, 400);
+    shape.straightEdge(-400, 0).straightEdge(0, -400).endShape();
+    SwfWriter inner;
+    inner.u16(2).u16(1);
+    inner.block(SWF_PLACEOBJECT, SwfWriter().u16(1).u16(1).matrix(SwfMatrix{}));
+    inner.block(SWF_SHOWFRAME, {}).block(SWF_END, {});
+    ActionWriter init;
+    init.pushString("init").op(ACTION_TRACE).end();
+    SwfMatrix moved;
+    moved.translateX = 600;
+    SwfWriter blocks;
+    blocks.block(SWF_DEFINESHAPE, shape)
+        .block(SWF_DEFINESPRITE, inner)
+        .raw(swfExportAssets({{2, "clip"}, {1, "square"}}))
+        .raw(swfDoInitAction(2, init.bytes()))
+        .raw(swfImportAssets("lib.swf", {{40, "clip"}, {41, "square"}, {42, "missing"}}))
+        .raw(swfImportAssets("../outside.swf", {{43, "clip"}}))
+        .block(SWF_PLACEOBJECT, SwfWriter().u16(40).u16(1).matrix(SwfMatrix{}))
+        .block(SWF_PLACEOBJECT, SwfWriter().u16(41).u16(2).matrix(moved))
+        .block(SWF_SHOWFRAME, {})
+        .block(SWF_END, {});
+    return blocks;
+}
+
 SwfWriter linesMovie() {
     SwfWriter shape;
     shape.u16(1).rect(-200, 2200, -200, 2200);
@@ -1185,6 +1220,7 @@ int main(int argc, char **argv) {
         {"writer_buttons.swf", swfMovie(buttons, buttonsMovie())},
         {"writer_sounds.swf", swfMovie(plain, soundsMovie())},
         {"writer_lines.swf", swfMovie(animated, linesMovie())},
+        {"writer_imports.swf", swfMovie(plain, importsMovie())},
     };
     for (const auto &input : seeds) {
         if (!writeFile(folder + "/" + input.name, input.bytes)) {

@@ -11,8 +11,11 @@
 // stage and on pixel edges. After each cycle the player's sounds are mixed for the time the
 // frame lasts (mixSound), into a buffer with exactly the room the mixer may use, so a source
 // that writes further, or a channel or queued block left pointing at a removed clip, shows up
-// under the sanitizers. Messages are swallowed: damaged input is expected to produce many, and
-// a fatal handler that returns is part of what is exercised.
+// under the sanitizers. The input is also written as "lib.swf" into a private folder made once
+// per process, which is the movie's folder, so a movie importing "lib.swf" reads the same bytes
+// as a library (and that library's own import of itself is refused). Messages are swallowed:
+// damaged input is expected to produce many, and a fatal handler that returns is part of what is
+// exercised.
 #include "fuzz_op_limits.h"
 
 #include "yx_action_state.h"
@@ -30,6 +33,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -64,6 +69,31 @@ const int KEY_CODES[32] = {8,  9,  13, 16, 17, 18, 20, 27, 32,  33,  34,  35,  3
                            40, 45, 46, 48, 57, 65, 77, 90, 112, 186, 190, 191, 219, 222, -1, 70000};
 
 void swallow(const char *) {}
+
+// The private folder the input is written into as lib.swf; empty when it could not be made.
+std::string libraryFolder;
+
+void removeLibraryFolder() {
+    unlink((libraryFolder + "/lib.swf").c_str());
+    rmdir(libraryFolder.c_str());
+}
+
+void makeLibraryFolder() {
+    const char *base = getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/tansy-fuzz-XXXXXX";
+    if (!mkdtemp(pattern.data())) return;
+    libraryFolder = pattern;
+    atexit(removeLibraryFolder);
+}
+
+// The input as the library beside the movie; false when it could not be written.
+bool writeLibrary(const uint8_t *data, size_t size) {
+    if (libraryFolder.empty()) return false;
+    FILE *file = fopen((libraryFolder + "/lib.swf").c_str(), "wb");
+    if (!file) return false;
+    const bool written = fwrite(data, 1, size, file) == size;
+    return fclose(file) == 0 && written;
+}
 
 // One event from one byte: the low three bits choose the kind (five kinds, three values for
 // none), the high five a place on a grid reaching a little past each edge of the image or a
@@ -178,6 +208,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static const bool quiet = [] {
         yx_setWarningHandler(swallow);
         yx_setFatalHandler(swallow);
+        makeLibraryFolder();
         return true;
     }();
     (void)quiet;
@@ -190,6 +221,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     yxImage *resized = yxImage_new(RESIZED_WIDTH, RESIZED_HEIGHT);
     yxPlayer *player = image ? yxPlayer_new(file, image) : nullptr;
     if (player) limitFuzzOps(player);
+    if (player && writeLibrary(data, size)) yxPlayer_setMovieFolder(player, libraryFolder.c_str());
     const int eventCount = static_cast<int>(std::min<size_t>(size, INPUT_EVENT_BYTES));
     if (player && yxPlayer_prepare(player) == 0)
         play(player, image, resized, data + size - eventCount, eventCount);

@@ -6,6 +6,7 @@
 #include "yx_diagnostics.h"
 #include "yx_font_reader.h"
 #include "yx_input_stream.h"
+#include "yx_library.h"
 #include "yx_limits.h"
 #include "yx_morph_reader.h"
 #include "yx_movie.h"
@@ -206,6 +207,9 @@ void dispatchTopLevel(yxMovie *movie, yxInputStream *s, int code, int length,
         break;
     case BLOCK_EXPORTASSETS:
         readExportAssets(movie, s, length);
+        break;
+    case BLOCK_IMPORTASSETS:
+        readImportAssets(movie, s, length);
         break;
     case BLOCK_JPEGTABLES:
         readJPEGTables(movie, s, length);

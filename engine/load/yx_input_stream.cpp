@@ -2,6 +2,7 @@
 #include "yx_input_stream.h"
 
 #include "yx_bitmap_reader.h"
+#include "yx_library.h"
 #include "yx_movie.h"
 
 #include <algorithm>
@@ -104,7 +105,11 @@ void yxInputStream_setMemorySource(yxInputStream *s, const uint8_t *data, int le
 void yxInputStream_destroy(yxInputStream *s) {
     if (!s) return;
     yx_releaseJPEGTables(s);
+    // The movie first: its dictionary only borrows the imported characters, which its place
+    // records and sprites may still point at until it is gone.
     yxMovie_destroy(s->movie);
+    s->movie = nullptr;
+    yx_releaseImports(s);
     delete s;
 }
 

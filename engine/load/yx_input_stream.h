@@ -26,6 +26,7 @@
 struct yxMovie;
 struct yxInputStream;
 struct yxJPEGDecoder;
+struct yxImport;
 
 // Source operations, chosen by the source kind.
 typedef int (*yxStreamReadFunc)(yxInputStream *stream, void *buffer, int count);
@@ -59,6 +60,13 @@ struct yxInputStream {
     // among files bringing files (0 for the movie a host opened).
     std::string folder;
     int fileDepth = 0;
+    // The ImportAssets blocks read, in file order, each with the library it loaded (owned: the
+    // libraries live as long as this stream, yx_library.h); the stream whose import is reading
+    // this one (null for a movie a host opened); and, kept by the stream a host opened, the
+    // libraries loaded under it so far, at any depth.
+    std::vector<yxImport *> imports;
+    yxInputStream *importer = nullptr;
+    int librariesLoaded = 0;
     // String tables handed over by the action reader; each stays at the same address for the
     // life of the stream.
     std::vector<std::unique_ptr<std::vector<std::string>>> ownedArrays;

@@ -14,6 +14,7 @@
 #include <vector>
 
 struct yxCharacter;
+struct yxMovie;
 struct yxSoundInfo;
 struct yxStreamBlock;
 
@@ -61,6 +62,9 @@ struct yxFrame {
     std::shared_ptr<const yxStreamBlock> streamBlock;
     // StartSound records of the frame, the most recent first; shared with playing channels.
     std::vector<std::shared_ptr<yxSoundInfo>> sounds;
+    // Sprites an ImportAssets block of the frame took from a library (owned there): their init
+    // actions run when the frame is first entered, before its own actions.
+    std::vector<yxMovie *> importedSprites;
 };
 
 struct yxTimeline {

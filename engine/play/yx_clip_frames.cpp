@@ -15,6 +15,7 @@ namespace {
 void enterCurrentFrame(yxPlayer *player, yxMovieClip *clip) {
     yxTimeline *timeline = clip->movie ? clip->movie->timeline : nullptr;
     if (!timeline) return;
+    yxTimeline_runImportedInitActions(player, timeline, clip->currentFrame);
     yxTimeline_applyFrame(player, timeline, clip);
     yxTimeline_startFrameSounds(player, timeline, clip);
     yxTimeline_queueFrameActions(player, timeline, clip, clip->currentFrame);

@@ -56,8 +56,9 @@ void yxTimeline_startFrameSounds(yxPlayer *player, yxTimeline *timeline, yxMovie
     const yxFrame *frame = yxTimeline_getFrame(timeline, clip->currentFrame);
     if (!frame || !player || !player->sounds) return;
     if (frame->streamBlock) yxSoundMixer_queueStreamBlock(player->sounds, clip, frame->streamBlock);
-    // Sound ids are looked up in the root movie's dictionary the first time they play.
-    const yxDictionary *dictionary = player->movie ? yxMovie_getDictionary(player->movie) : nullptr;
+    // Sound ids are looked up the first time they play, in the dictionary of the movie that
+    // defined the clip's timeline (the root's, or an imported library's).
+    const yxDictionary *dictionary = clip->movie ? yxMovie_getDictionary(clip->movie) : nullptr;
     for (const std::shared_ptr<yxSoundInfo> &record : frame->sounds) {
         if (!record) continue;
         if (!record->sound) {

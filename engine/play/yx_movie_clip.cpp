@@ -90,7 +90,22 @@ void clipSetMask(yxDrawable *drawable, yxDrawable *mask) {
     yxDisplayList_setMask(static_cast<yxMovieClip *>(drawable)->displayList, mask);
 }
 
+// The sprite's init actions, once: taken from its timeline as they run.
+void runPendingInitActions(yxPlayer *player, yxMovie *movie) {
+    if (!movie->timeline || !movie->timeline->initActions) return;
+    yxActionRef actions = std::move(movie->timeline->initActions);
+    movie->timeline->initActions = nullptr;
+    if (player && player->scripts) player->scripts->runInitActions(player, actions);
+}
+
 } // namespace
+
+void yxTimeline_runImportedInitActions(yxPlayer *player, yxTimeline *timeline, int frame) {
+    const yxFrame *f = yxTimeline_getFrame(timeline, frame);
+    if (!f) return;
+    for (yxMovie *sprite : f->importedSprites)
+        runPendingInitActions(player, sprite);
+}
 
 yxMovieClip *yxMovieClip_new(yxPlayer *player, yxMovie *movie) {
     auto *clip = new yxMovieClip{};
@@ -133,11 +148,7 @@ yxDrawable *yxMovie_instantiate(yxPlayer *player, yxCharacter *character) {
         return nullptr;
     }
     // Init actions run once per sprite, at its first instantiation.
-    if (movie->timeline && movie->timeline->initActions) {
-        yxActionRef actions = std::move(movie->timeline->initActions);
-        movie->timeline->initActions = nullptr;
-        if (player && player->scripts) player->scripts->runInitActions(player, actions);
-    }
+    runPendingInitActions(player, movie);
     return yxMovieClip_new(player, movie);
 }
 

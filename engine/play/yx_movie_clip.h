@@ -120,6 +120,9 @@ yxMovieClip *yxMovieClip_duplicate(yxPlayer *player, yxMovieClip *source, yxMovi
 void yxMovieClip_swapDepths(yxMovieClip *clip, int depth);
 
 // Applying a frame of a timeline to a clip (its current frame).
+// Runs the init actions still pending of the sprites the frame imported (once each: a sprite's
+// init actions are gone once run, here or at its first placing).
+void yxTimeline_runImportedInitActions(yxPlayer *player, yxTimeline *timeline, int frame);
 void yxTimeline_applyFrame(yxPlayer *player, yxTimeline *timeline, yxMovieClip *clip);
 void yxTimeline_startFrameSounds(yxPlayer *player, yxTimeline *timeline, yxMovieClip *clip);
 void yxTimeline_queueFrameActions(yxPlayer *player, yxTimeline *timeline, yxMovieClip *clip,

@@ -1,8 +1,8 @@
 // `tansy-swf info FILE`: the movie header as "key: value" lines, one line per block header the
-// parser met (sprite contents indented), then the dictionary by character type, the bitmaps
-// with their size and kind, the fonts, texts and text fields, the buttons, the sounds with the
-// stream format and sound frames of each timeline, then the masks (place records with a clip
-// depth) of the root and each sprite, if any.
+// parser met (sprite contents indented), then the dictionary by character type, the imported
+// libraries, the bitmaps with their size and kind, the fonts, texts and text fields, the buttons,
+// the sounds with the stream format and sound frames of each timeline, then the masks (place
+// records with a clip depth) of the root and each sprite, if any.
 #include "info_sounds.h"
 #include "loaded_movie.h"
 #include "subcommands.h"
@@ -14,6 +14,7 @@
 #include "yx_font_character.h"
 #include "yx_image.h"
 #include "yx_input_stream.h"
+#include "yx_library.h"
 #include "yx_movie.h"
 #include "yx_text_character.h"
 #include "yx_timeline.h"
@@ -117,6 +118,25 @@ void printDictionary(const LoadedMovie &loaded) {
             list += std::to_string(id);
         }
         printf("  %s: %zu (ids %s)\n", characterTypeName(type), ids.size(), list.c_str());
+    }
+}
+
+// One line per ImportAssets block: the file, whether it was loaded (or why not), then each id
+// and name with whether the library gave it.
+void printImports(const LoadedMovie &loaded) {
+    const int count = yxInputStream_getImportCount(loaded.stream);
+    if (count == 0) return;
+    printf("imports: %d\n", count);
+    for (int i = 0; i < count; ++i) {
+        const yxImport *import = yxInputStream_getImport(loaded.stream, i);
+        std::string state = import->loaded ? "loaded" : "not loaded";
+        if (!import->problem.empty()) state += " (" + import->problem + ")";
+        std::string symbols;
+        for (const yxImportedSymbol &symbol : import->symbols)
+            symbols += (symbols.empty() ? "" : ", ") + std::to_string(symbol.id) + " \"" +
+                       symbol.name + "\" " + (symbol.found ? "found" : "not found");
+        printf("  %s: %s: %s\n", import->name.c_str(), state.c_str(),
+               symbols.empty() ? "no symbols" : symbols.c_str());
     }
 }
 
@@ -299,6 +319,7 @@ int runInfo(int argc, char **argv) {
     printHeader(movie);
     printBlocks(movie);
     printDictionary(movie);
+    printImports(movie);
     printBitmaps(movie);
     printWords(movie);
     printButtons(movie);

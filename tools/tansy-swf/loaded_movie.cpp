@@ -6,6 +6,7 @@
 #include "yx_block_parser.h"
 #include "yx_diagnostics.h"
 #include "yx_input_stream.h"
+#include "yx_movie_files.h"
 
 #include <cerrno>
 #include <climits>
@@ -87,6 +88,8 @@ bool loadMovie(const char *path, LoadedMovie &movie) {
     loading = true;
     movie.stream =
         yxInputStream_newMemory(movie.bytes.data(), static_cast<int>(movie.bytes.size()));
+    // The libraries it imports are found beside it.
+    movie.stream->folder = yx_movieFolderOf(path);
     yxInputStream_setBlockObserver(movie.stream, recordBlock, &movie);
     yxInputStream_setActionDecoder(movie.stream, yx_readActionHook, nullptr);
     const int result = readMovie(movie.stream);

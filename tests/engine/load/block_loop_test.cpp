@@ -123,8 +123,7 @@ TEST_P(ReportedBlock, ProducesTheUnrecognizedMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ReportedBlock,
-                         ::testing::Values(3, 16, 23, 25, 27, 29, 38, 40, 57, 60, 63, 69, 83,
-                                           1023));
+                         ::testing::Values(3, 16, 23, 25, 27, 29, 38, 40, 60, 63, 69, 83, 1023));
 
 TEST(BlockLoop, ObserverSeesEveryBlockIncludingEnd) {
     SwfWriter blocks;

@@ -139,3 +139,34 @@ TEST(Timeline, DefaultPlaceRecord) {
     EXPECT_TRUE(yxMatrix_equals(r.matrix, yxMatrix{1024, 0, 0, 1024, 0, 0}));
     EXPECT_TRUE(yxCXform_equals(r.cxform, yxCXform{256, 256, 256, 256, 0, 0, 0, 0}));
 }
+
+// An imported library's characters sit in the importer's dictionary under the importer's ids;
+// only the library's dictionary frees them, whatever the importer does with the slots.
+TEST(Dictionary, BorrowedCharactersAreFoundButFreedOnlyByTheirOwner) {
+    std::vector<int> log;
+    yxDictionary *library = yxDictionary_new();
+    ProbeCharacter *shared = probe(1, &log);
+    ProbeCharacter *other = probe(2, &log);
+    yxDictionary_add(library, 5, shared);
+    yxDictionary_add(library, 6, other);
+
+    yxDictionary *importer = yxDictionary_new();
+    ProbeCharacter *own = probe(3, &log);
+    yxDictionary_add(importer, 9, own);
+    yxDictionary_borrow(importer, 9, shared); // over an owned one: that one is kept, replaced
+    yxDictionary_borrow(importer, 12, shared);
+    yxDictionary_borrow(importer, 13, other);
+    ProbeCharacter *later = probe(4, &log);
+    yxDictionary_add(importer, 13, later); // an own definition over a borrowed one
+    EXPECT_EQ(yxDictionary_get(importer, 9), shared);
+    EXPECT_EQ(yxDictionary_get(importer, 12), shared);
+    EXPECT_EQ(yxDictionary_get(importer, 13), later);
+    EXPECT_TRUE(yxDictionary_isBorrowed(importer, 9));
+    EXPECT_TRUE(yxDictionary_isBorrowed(importer, 12));
+    EXPECT_FALSE(yxDictionary_isBorrowed(importer, 13));
+
+    yxDictionary_destroy(importer);
+    EXPECT_EQ(log, (std::vector<int>{4, 3})); // its own two, in id order then the replaced one
+    yxDictionary_destroy(library);
+    EXPECT_EQ(log, (std::vector<int>{4, 3, 1, 2}));
+}

@@ -120,13 +120,15 @@ std::vector<uint8_t> movie(int widthPx, int heightPx, int frames, const SwfWrite
     return swfMovie(header, all);
 }
 
-TestPlayer::TestPlayer(const std::vector<uint8_t> &bytes, int width, int height, bool withScripts) {
+TestPlayer::TestPlayer(const std::vector<uint8_t> &bytes, int width, int height, bool withScripts,
+                       const std::string &folder) {
     file_ = tmpfile();
     if (!file_) return;
     fwrite(bytes.data(), 1, bytes.size(), file_);
     rewind(file_);
     image_ = yxImage_new(width, height);
     player_ = withScripts ? yxPlayer_new(file_, image_) : yxPlayer_create(file_, image_, nullptr);
+    if (player_ && !folder.empty()) yxPlayer_setMovieFolder(player_, folder.c_str());
     prepared_ = player_ && yxPlayer_prepare(player_) == 0;
 }
 

@@ -60,7 +60,9 @@ std::vector<uint8_t> movie(int widthPx, int heightPx, int frames, const SwfWrite
 // it without a script side (yxPlayer_create without a host), as playback alone would.
 class TestPlayer {
 public:
-    TestPlayer(const std::vector<uint8_t> &bytes, int width, int height, bool withScripts = true);
+    // folder: where the movie's own files (imported libraries) are found; empty for none.
+    TestPlayer(const std::vector<uint8_t> &bytes, int width, int height, bool withScripts = true,
+               const std::string &folder = "");
     ~TestPlayer();
     TestPlayer(const TestPlayer &) = delete;
     TestPlayer &operator=(const TestPlayer &) = delete;
