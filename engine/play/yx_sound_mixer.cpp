@@ -262,3 +262,5 @@ int yxSoundMixer_mix(yxSoundMixer *mixer, int32_t *buffer, int *count) {
     *count = furthest;
     return 1;
 }
+
+bool yxSoundMixer_isSilent(const yxSoundMixer *mixer) { return !mixer || !mixer->channels; }

@@ -135,12 +135,6 @@ yxActionValue removeMovieClip(yxActionObject *, yxActionContext *, int) {
     return yxActionValue_null();
 }
 
-yxActionValue unloadMovie(yxActionObject *, yxActionContext *context, int) {
-    yx_dropArguments(context, 2);
-    yx_warning("unloadMovie not implemented");
-    return yxActionValue_null();
-}
-
 // startDrag([lock[, left, top, right, bottom]]): the limits in pixels, in the parent's space.
 yxActionValue startDrag(yxActionObject *thisObject, yxActionContext *context, int nargs) {
     const yxActionValue lock = nargs >= 1 ? yx_pop(context) : yxActionValue_boolean(0);
@@ -236,7 +230,6 @@ void yx_addMovieClipMethods(yxClassObject *proto) {
         {"attachMovie", attachMovie, -1},
         {"duplicateMovieClip", duplicateMovieClip, 2},
         {"removeMovieClip", removeMovieClip, 0},
-        {"unloadMovie", unloadMovie, 2},
         {"startDrag", startDrag, -1},
         {"stopDrag", stopDrag, 0},
         {"globalToLocal", convertPoint<yxMovieClip_globalToLocal>, 1},
