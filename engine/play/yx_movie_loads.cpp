@@ -72,8 +72,7 @@ yxLoadedMovie *readLoaded(yxPlayer *player, const yxLoadRequest &r) {
     loaded->stream->folder = yx_movieFolderOf(path);
     loaded->stream->fileDepth = r.fileDepth + 1;
     if (player->scripts)
-        yxInputStream_setActionDecoder(loaded->stream, player->scripts->readAction,
-                                       player->script);
+        yxInputStream_setActionDecoder(loaded->stream, player->scripts->readAction, player->script);
     if (readMovie(loaded->stream) != 0) {
         yx_warning("Load of \"%s\": %s is not a readable movie", r.url.c_str(), path.c_str());
         freeLoaded(loaded);
@@ -121,7 +120,8 @@ void loadMovie(yxPlayer *player, const yxLoadRequest &r) {
         if (player->scripts) player->scripts->queueMemberFunction(player, r.clip->object, "onLoad");
         return;
     }
-    yxMovieClip *clip = yxMovie_newLevelClip(player, yxInputStream_getMovie(loaded->stream), r.level);
+    yxMovieClip *clip =
+        yxMovie_newLevelClip(player, yxInputStream_getMovie(loaded->stream), r.level);
     clip->loaded = loaded;
     yxPlayer_setLevel(player, r.level, clip);
 }
@@ -240,8 +240,8 @@ void yx_parseVariables(const std::string &text,
     }
 }
 
-void yxPlayer_requestLevelLoad(yxPlayer *player, int level, yxLoadKind kind,
-                               const std::string &url, const yxMovieClip *from) {
+void yxPlayer_requestLevelLoad(yxPlayer *player, int level, yxLoadKind kind, const std::string &url,
+                               const yxMovieClip *from) {
     if (!player || level < 0) return;
     // Level 0 loaded anew would replace the whole movie, scripts and all, while they run.
     if (level == 0 && kind != LOAD_VARIABLES) {

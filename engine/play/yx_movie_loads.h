@@ -41,8 +41,8 @@ struct yxLoadedMovie {
 };
 
 // Requests, resolved against the movie that from plays (null: the player's own movie).
-void yxPlayer_requestLevelLoad(yxPlayer *player, int level, yxLoadKind kind,
-                               const std::string &url, const yxMovieClip *from);
+void yxPlayer_requestLevelLoad(yxPlayer *player, int level, yxLoadKind kind, const std::string &url,
+                               const yxMovieClip *from);
 void yxPlayer_requestClipLoad(yxPlayer *player, yxMovieClip *clip, yxLoadKind kind,
                               const std::string &url, const yxMovieClip *from);
 // Does every waiting request, in the order asked (the frame step calls it first).

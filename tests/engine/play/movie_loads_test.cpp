@@ -1,6 +1,7 @@
 // Loads scripts ask for: loadMovieNum into levels, loadMovie into a named clip, loadVariables,
 // unloading, and the refusals (names leaving the folder, URLs, missing files, nesting too deep).
 // The loaded files are generated movies and texts written into a temporary folder.
+#include "../tools/temp_folder.h"
 #include "action_writer.h"
 #include "play_test_support.h"
 #include "yx_action.h"
@@ -10,7 +11,6 @@
 #include "yx_movie_files.h"
 #include "yx_movie_loads.h"
 #include "yx_player.h"
-#include "../tools/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -77,31 +77,35 @@ struct LoadingPlayer {
 
 TEST(MovieLoads, LoadMovieNumPlaysTheMovieAboveLevelZeroAndUnloadTakesItAway) {
     // Level 0: a blue square, then the load, then (frame 3) the unload.
-    const Bytes main = movie(
-        100, 100, 4,
-        SwfWriter()
-            .raw(rectShape(1, 0, 0, px(50), px(50), BLUE))
-            .raw(place(1, 1))
-            .raw(act(ActionWriter()
-                         .pushString("marker")
-                         .pushString("main")
-                         .op(ACTION_SETVARIABLE)
-                         .getUrl("second.swf", "_level1")))
-            .raw(showFrame())
-            .raw(showFrame())
-            .raw(act(ActionWriter().getUrl("", "_level1").op(ACTION_STOP)))
-            .raw(showFrame())
-            .raw(showFrame()));
+    const Bytes main = movie(100, 100, 4,
+                             SwfWriter()
+                                 .raw(rectShape(1, 0, 0, px(50), px(50), BLUE))
+                                 .raw(place(1, 1))
+                                 .raw(act(ActionWriter()
+                                              .pushString("marker")
+                                              .pushString("main")
+                                              .op(ACTION_SETVARIABLE)
+                                              .getUrl("second.swf", "_level1")))
+                                 .raw(showFrame())
+                                 .raw(showFrame())
+                                 .raw(act(ActionWriter().getUrl("", "_level1").op(ACTION_STOP)))
+                                 .raw(showFrame())
+                                 .raw(showFrame()));
     // Level 1: a red square over the same place; its script reaches level 0 by name.
-    const Bytes second =
-        movie(100, 100, 1,
-              SwfWriter()
-                  .raw(rectShape(1, 0, 0, px(50), px(50), RED))
-                  .raw(place(1, 1))
-                  .raw(act(ActionWriter().raw(trace("second runs")).raw(traceVariable("_level0:marker"))
-                               .raw(ActionWriter().pushString("_level0").op(ACTION_GETVARIABLE)
-                                        .pushString("_name").op(ACTION_GETMEMBER).op(ACTION_TRACE))))
-                  .raw(showFrame()));
+    const Bytes second = movie(100, 100, 1,
+                               SwfWriter()
+                                   .raw(rectShape(1, 0, 0, px(50), px(50), RED))
+                                   .raw(place(1, 1))
+                                   .raw(act(ActionWriter()
+                                                .raw(trace("second runs"))
+                                                .raw(traceVariable("_level0:marker"))
+                                                .raw(ActionWriter()
+                                                         .pushString("_level0")
+                                                         .op(ACTION_GETVARIABLE)
+                                                         .pushString("_name")
+                                                         .op(ACTION_GETMEMBER)
+                                                         .op(ACTION_TRACE))))
+                                   .raw(showFrame()));
     LoadingPlayer p(main);
     ASSERT_TRUE(p.player->prepared());
     p.write("second.swf", second);
@@ -155,8 +159,7 @@ TEST(MovieLoads, LoadMovieIntoANamedClipPlaysTheLoadedTimelineInItsPlace) {
         100, 100, 1,
         SwfWriter()
             .raw(sprite(2, 1, showFrame()))
-            .raw(placeClip(2, 5, "holder", px(20), px(20),
-                           {{EVENT_LOAD, trace("holder load")}}))
+            .raw(placeClip(2, 5, "holder", px(20), px(20), {{EVENT_LOAD, trace("holder load")}}))
             .raw(act(getUrl2("inner.swf", "holder", 0x40)))
             .raw(showFrame()));
     // Two frames, each tracing the clip's name; a red square at its origin.
@@ -205,18 +208,17 @@ TEST(MovieLoads, LoadVariablesSetsDecodedStringsAndRunsTheDataEvent) {
     ASSERT_TRUE(p.player->prepared());
     p.write("vars.txt", std::string("a=1&b=two+words%21&c=%41%42%2B&empty=&last=caf%C3%A9\r\n"));
     p.cycles(3);
-    EXPECT_EQ(p.lines(), (std::vector<std::string>{"data", "1", "two words!", "AB+", "",
-                                                   "caf\xC3\xA9"}));
+    EXPECT_EQ(p.lines(),
+              (std::vector<std::string>{"data", "1", "two words!", "AB+", "", "caf\xC3\xA9"}));
 }
 
 TEST(MovieLoads, VariablesFilesLargerThanTheBoundSetNothing) {
-    const Bytes main =
-        movie(100, 100, 2,
-              SwfWriter()
-                  .raw(act(getUrl2("big.txt", "_level0", 0x80)))
-                  .raw(showFrame())
-                  .raw(act(ActionWriter().raw(traceVariable("a")).op(ACTION_STOP)))
-                  .raw(showFrame()));
+    const Bytes main = movie(100, 100, 2,
+                             SwfWriter()
+                                 .raw(act(getUrl2("big.txt", "_level0", 0x80)))
+                                 .raw(showFrame())
+                                 .raw(act(ActionWriter().raw(traceVariable("a")).op(ACTION_STOP)))
+                                 .raw(showFrame()));
     LoadingPlayer p(main);
     ASSERT_TRUE(p.player->prepared());
     std::string big = "a=1&b=";
@@ -238,7 +240,9 @@ class RefusedLoads : public testing::TestWithParam<RefusedCase> {};
 
 TEST_P(RefusedLoads, WarnAndLoadNothing) {
     const RefusedCase &c = GetParam();
-    const Bytes main = movie(100, 100, 1, SwfWriter().raw(act(ActionWriter().getUrl(c.url, "_level1"))).raw(showFrame()));
+    const Bytes main =
+        movie(100, 100, 1,
+              SwfWriter().raw(act(ActionWriter().getUrl(c.url, "_level1"))).raw(showFrame()));
     const Bytes other = movie(100, 100, 1, SwfWriter().raw(act(trace("loaded"))).raw(showFrame()));
     LoadingPlayer p(main);
     ASSERT_TRUE(p.player->prepared());
@@ -288,7 +292,7 @@ TEST(MovieLoads, VariablesTextSplitsAndDecodes) {
     std::vector<std::pair<std::string, std::string>> pairs;
     auto add = [](void *data, const std::string &name, const std::string &value) {
         static_cast<std::vector<std::pair<std::string, std::string>> *>(data)->emplace_back(name,
-                                                                                             value);
+                                                                                            value);
     };
     yx_parseVariables("x=%zz&&=skipped&flag&y=1%2&z=%41", add, &pairs);
     const std::vector<std::pair<std::string, std::string>> expected = {

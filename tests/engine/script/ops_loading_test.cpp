@@ -24,8 +24,8 @@ struct TargetCase {
     const char *name;
     const char *url;
     const char *target;
-    uint8_t flags;   // GetURL2's method byte
-    int level;       // the request's level, or -1 for the clip "menu"
+    uint8_t flags; // GetURL2's method byte
+    int level;     // the request's level, or -1 for the clip "menu"
     yxLoadKind kind;
 };
 
@@ -54,16 +54,15 @@ TEST_P(GetUrlTargets, AskForTheLoadTheyName) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GetUrlTargets,
-    testing::Values(TargetCase{"ClipByName", "a.swf", "menu", 0x40, -1, LOAD_MOVIE},
-                    TargetCase{"ClipByDottedPath", "a.swf", "_root.menu", 0x40, -1, LOAD_MOVIE},
-                    TargetCase{"VariablesIntoClipBySlashPath", "v.txt", "/menu", 0xC0, -1,
-                               LOAD_VARIABLES},
-                    TargetCase{"UnloadClip", "", "menu", 0x40, -1, LOAD_UNLOAD},
-                    TargetCase{"MovieIntoLevel", "a.swf", "_level3", 0x00, 3, LOAD_MOVIE},
-                    TargetCase{"VariablesIntoLevel", "v.txt", "_level2", 0x80, 2, LOAD_VARIABLES},
-                    TargetCase{"VariablesIntoLevelZero", "v.txt", "_level0", 0xC0, 0,
-                               LOAD_VARIABLES},
-                    TargetCase{"UnloadLevel", "", "_level1", 0x00, 1, LOAD_UNLOAD}),
+    testing::Values(
+        TargetCase{"ClipByName", "a.swf", "menu", 0x40, -1, LOAD_MOVIE},
+        TargetCase{"ClipByDottedPath", "a.swf", "_root.menu", 0x40, -1, LOAD_MOVIE},
+        TargetCase{"VariablesIntoClipBySlashPath", "v.txt", "/menu", 0xC0, -1, LOAD_VARIABLES},
+        TargetCase{"UnloadClip", "", "menu", 0x40, -1, LOAD_UNLOAD},
+        TargetCase{"MovieIntoLevel", "a.swf", "_level3", 0x00, 3, LOAD_MOVIE},
+        TargetCase{"VariablesIntoLevel", "v.txt", "_level2", 0x80, 2, LOAD_VARIABLES},
+        TargetCase{"VariablesIntoLevelZero", "v.txt", "_level0", 0xC0, 0, LOAD_VARIABLES},
+        TargetCase{"UnloadLevel", "", "_level1", 0x00, 1, LOAD_UNLOAD}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(GetUrlTargets, AWindowOrAMissingClipIsRefusedWithAWarning) {
@@ -75,10 +74,9 @@ TEST(GetUrlTargets, AWindowOrAMissingClipIsRefusedWithAWarning) {
     p.cycle();
     EXPECT_TRUE(p.player()->loadRequests.empty());
     EXPECT_EQ(p.warningCount("Load of \"a.swf\": the target is not a movie clip"), 1);
-    EXPECT_EQ(
-        p.warningCount(
-            "getURL of \"http://example.com/\" into window \"_blank\" refused: there is no browser"),
-        1);
+    EXPECT_EQ(p.warningCount("getURL of \"http://example.com/\" into window \"_blank\" refused: "
+                             "there is no browser"),
+              1);
 }
 
 TEST(LevelNames, NameTheLevelsThatArePlaying) {
