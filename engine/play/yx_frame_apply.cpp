@@ -56,8 +56,10 @@ void yxTimeline_startFrameSounds(yxPlayer *player, yxTimeline *timeline, yxMovie
     const yxFrame *frame = yxTimeline_getFrame(timeline, clip->currentFrame);
     if (!frame || !player || !player->sounds) return;
     if (frame->streamBlock) yxSoundMixer_queueStreamBlock(player->sounds, clip, frame->streamBlock);
-    // Sound ids are looked up in the root movie's dictionary the first time they play.
-    const yxDictionary *dictionary = player->movie ? yxMovie_getDictionary(player->movie) : nullptr;
+    // Sound ids are looked up the first time they play, in the dictionary of the movie the clip
+    // plays (shared by its sprites; a loaded movie has its own).
+    const yxMovie *owner = clip->movie ? clip->movie : player->movie;
+    const yxDictionary *dictionary = owner ? yxMovie_getDictionary(owner) : nullptr;
     for (const std::shared_ptr<yxSoundInfo> &record : frame->sounds) {
         if (!record) continue;
         if (!record->sound) {

@@ -99,7 +99,7 @@ void replaceContents(yxPlayer *player, yxMovieClip *clip, yxLoadedMovie *loaded)
     yxDisplayList_free(clip->displayList);
     clip->displayList = yxDisplayList_new();
     yxSoundMixer_forgetClip(player->sounds, clip);
-    if (clip->loaded) yxPlayer_retireMovie(player, clip->loaded);
+    if (clip->loaded) yxPlayer_releaseMovie(player, clip->loaded);
     clip->loaded = loaded;
     clip->movie = yxInputStream_getMovie(loaded->stream);
     clip->character = clip->movie;
@@ -277,7 +277,6 @@ void yxPlayer_requestClipLoad(yxPlayer *player, yxMovieClip *clip, yxLoadKind ki
 }
 
 void yxPlayer_runLoads(yxPlayer *player) {
-    yxPlayer_freeRetiredMovies(player, false);
     // The requests waiting now; loads asked for meanwhile wait for the next frame step. A clip
     // destroyed by an earlier load of this pass leaves a hole (yxPlayer_forgetClipLoads).
     const size_t count = player->loadRequests.size();
@@ -309,15 +308,12 @@ void yxPlayer_forgetClipLoads(yxPlayer *player, const yxMovieClip *clip) {
         }
 }
 
-void yxPlayer_retireMovie(yxPlayer *player, yxLoadedMovie *loaded) {
-    if (loaded) player->retiredMovies.push_back(loaded);
-}
-
-void yxPlayer_freeRetiredMovies(yxPlayer *player, bool all) {
-    if (!all && !yxSoundMixer_isSilent(player->sounds)) return;
-    for (yxLoadedMovie *loaded : player->retiredMovies)
-        freeLoaded(loaded);
-    player->retiredMovies.clear();
+void yxPlayer_releaseMovie(yxPlayer *player, yxLoadedMovie *loaded) {
+    if (!loaded) return;
+    // Event sounds play the movie's characters: they end with it.
+    yxMovie *movie = loaded->stream ? yxInputStream_getMovie(loaded->stream) : nullptr;
+    if (movie) yxSoundMixer_stopSoundsOf(player->sounds, yxMovie_getDictionary(movie));
+    freeLoaded(loaded);
 }
 
 yxInputStream *yxPlayer_streamOf(const yxPlayer *player, const yxMovieClip *clip) {

@@ -49,11 +49,8 @@ void yxPlayer_requestClipLoad(yxPlayer *player, yxMovieClip *clip, yxLoadKind ki
 void yxPlayer_runLoads(yxPlayer *player);
 // A clip that is destroyed: its waiting requests go.
 void yxPlayer_forgetClipLoads(yxPlayer *player, const yxMovieClip *clip);
-// A loaded movie no clip plays any more. Its sounds may still be playing, so it is freed once
-// the mixer is silent (checked at each frame step) or with the player.
-void yxPlayer_retireMovie(yxPlayer *player, yxLoadedMovie *loaded);
-// Frees the retired movies (all, or only while no sound plays).
-void yxPlayer_freeRetiredMovies(yxPlayer *player, bool all);
+// A loaded movie no clip plays any more (its clips are gone): its sounds stop and it is freed.
+void yxPlayer_releaseMovie(yxPlayer *player, yxLoadedMovie *loaded);
 // The stream of the movie a clip plays: the nearest loaded movie up its parents, else the
 // player's own.
 yxInputStream *yxPlayer_streamOf(const yxPlayer *player, const yxMovieClip *clip);

@@ -136,7 +136,6 @@ void destroyPlayback(yxPlayer *player) {
     // characters the channels play.
     yxSoundMixer_destroy(player->sounds);
     player->sounds = nullptr;
-    yxPlayer_freeRetiredMovies(player, true);
     yxInputStream_destroy(player->stream);
     yxUpdateList_free(player->updates);
 }

@@ -93,10 +93,8 @@ struct yxPlayer {
     yxActionState *script = nullptr;
     // Levels 1 and up (owned), drawn above the root in level order and stepped like it.
     std::map<int, yxMovieClip *> levels;
-    // Loads scripts asked for, done before the next frame step; loaded movies no clip plays
-    // any more, freed once no sound plays (yx_movie_loads.h).
+    // Loads scripts asked for, done before the next frame step (yx_movie_loads.h).
     std::vector<yxLoadRequest> loadRequests;
-    std::vector<yxLoadedMovie *> retiredMovies;
 };
 
 // A player for the open file drawing into image (not owned; the file must stay open), running

@@ -4,6 +4,7 @@
 #include "../tools/temp_folder.h"
 #include "action_writer.h"
 #include "play_test_support.h"
+#include "swf_sound_writer.h"
 #include "yx_action.h"
 #include "yx_display_list.h"
 #include "yx_movie.h"
@@ -11,6 +12,7 @@
 #include "yx_movie_files.h"
 #include "yx_movie_loads.h"
 #include "yx_player.h"
+#include "yx_sound_mixer.h"
 
 #include <gtest/gtest.h>
 
@@ -275,6 +277,49 @@ TEST(MovieLoads, AMovieLoadingItselfOverAndOverStopsAtTheDepthBound) {
     EXPECT_EQ(p.lines().size(), static_cast<size_t>(MAX_MOVIE_FILE_DEPTH + 1));
     EXPECT_EQ(warningsWith("nest at most"), 1);
     ASSERT_NE(yxPlayer_getLevel(p.player->player(), 1), nullptr);
+}
+
+// Mixes a frame's time of sound; true when any sample is not zero.
+bool soundHeard(yxPlayer *player) {
+    const int n = 3666;
+    std::vector<int32_t> buffer(size_t(n + SOUND_MIX_ROOM) * 2, 0);
+    int count = n;
+    yxPlayer_mixSound(player, buffer.data(), &count);
+    return std::any_of(buffer.begin(), buffer.end(), [](int32_t v) { return v != 0; });
+}
+
+// A loaded movie's event sounds play its own characters: they stop when it is unloaded, and the
+// mixer reads nothing of the freed movie afterwards.
+TEST(MovieLoads, UnloadingALevelStopsItsSounds) {
+    const Bytes main = movie(100, 100, 4,
+                             SwfWriter()
+                                 .raw(act(ActionWriter().getUrl("sound.swf", "_level1")))
+                                 .raw(showFrame())
+                                 .raw(showFrame())
+                                 .raw(act(ActionWriter().getUrl("", "_level1").op(ACTION_STOP)))
+                                 .raw(showFrame())
+                                 .raw(showFrame()));
+    SwfSound sound;
+    sound.id = 1;
+    sound.rate = SWF_RATE_22K;
+    sound.data = swfSinePCM(440, 22000, 16, false, 22000);
+    sound.sampleCount = 22000;
+    SwfSoundInfo info;
+    info.loops = 20;
+    const Bytes level = movie(100, 100, 1,
+                              SwfWriter()
+                                  .block(SWF_DEFINESOUND, swfDefineSoundBody(sound))
+                                  .block(SWF_STARTSOUND, swfStartSoundBody(1, info))
+                                  .raw(showFrame()));
+    LoadingPlayer p(main);
+    ASSERT_TRUE(p.player->prepared());
+    p.write("sound.swf", level);
+    p.cycles(2);
+    ASSERT_NE(yxPlayer_getLevel(p.player->player(), 1), nullptr);
+    EXPECT_TRUE(soundHeard(p.player->player()));
+    p.cycles(2);
+    EXPECT_EQ(yxPlayer_getLevel(p.player->player(), 1), nullptr);
+    EXPECT_FALSE(soundHeard(p.player->player()));
 }
 
 TEST(MovieLoads, LevelZeroIsNotReplaced) {
