@@ -322,6 +322,32 @@ TEST(MovieLoads, UnloadingALevelStopsItsSounds) {
     EXPECT_FALSE(soundHeard(p.player->player()));
 }
 
+// A loaded movie's scripts attach the symbols it exports itself (level 0 exports none).
+TEST(MovieLoads, ALoadedMovieAttachesItsOwnExports) {
+    const Bytes main = movie(
+        100, 100, 1,
+        SwfWriter().raw(act(ActionWriter().getUrl("library.swf", "_level1"))).raw(showFrame()));
+    ActionWriter script;
+    script.pushInt(1).pushString("a").pushString("sym").pushInt(3);
+    script.pushString("this").op(ACTION_GETVARIABLE).pushString("attachMovie");
+    script.op(ACTION_CALLMETHOD).op(ACTION_POP);
+    script.raw(traceVariable("a"));
+    const Bytes library =
+        movie(100, 100, 1,
+              SwfWriter()
+                  .raw(rectShape(1, 0, 0, px(10), px(10), RED))
+                  .raw(sprite(2, 1, SwfWriter().raw(place(1, 1)).raw(showFrame())))
+                  .block(56, SwfWriter().u16(1).u16(2).str("sym"))
+                  .raw(act(script))
+                  .raw(showFrame()));
+    LoadingPlayer p(main);
+    ASSERT_TRUE(p.player->prepared());
+    p.write("library.swf", library);
+    p.cycles(3);
+    EXPECT_EQ(p.lines(), std::vector<std::string>{"_level1.a"});
+    EXPECT_EQ(p.player->pixel(5, 5), RED);
+}
+
 TEST(MovieLoads, LevelZeroIsNotReplaced) {
     const Bytes main =
         movie(100, 100, 1,
