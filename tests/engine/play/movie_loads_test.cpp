@@ -4,6 +4,7 @@
 #include "../tools/temp_folder.h"
 #include "action_writer.h"
 #include "play_test_support.h"
+#include "swf_button_writer.h"
 #include "swf_sound_writer.h"
 #include "yx_action.h"
 #include "yx_display_list.h"
@@ -346,6 +347,34 @@ TEST(MovieLoads, ALoadedMovieAttachesItsOwnExports) {
     p.cycles(3);
     EXPECT_EQ(p.lines(), std::vector<std::string>{"_level1.a"});
     EXPECT_EQ(p.player->pixel(5, 5), RED);
+}
+
+// A button of level 1 answers the pointer over level 0's.
+TEST(MovieLoads, ALevelsButtonsTakeThePointer) {
+    const Bytes main = movie(
+        100, 100, 1,
+        SwfWriter().raw(act(ActionWriter().getUrl("button.swf", "_level1"))).raw(showFrame()));
+    SwfButton button;
+    button.id = 2;
+    button.records = {{SWF_BUTTON_UP | SWF_BUTTON_HIT, 1, 1, {}, {}}};
+    button.condActions.push_back(
+        {SWF_COND_PRESS, ActionWriter().raw(trace("level 1 pressed")).end().bytes(), {}});
+    const Bytes level = movie(100, 100, 1,
+                              SwfWriter()
+                                  .raw(rectShape(1, 0, 0, px(20), px(20), RED))
+                                  .block(SWF_DEFINEBUTTON2, swfButton2Body(button))
+                                  .raw(place(2, 1, px(40), px(40)))
+                                  .raw(showFrame()));
+    LoadingPlayer p(main);
+    ASSERT_TRUE(p.player->prepared());
+    p.write("button.swf", level);
+    p.cycles(2);
+    EXPECT_NE(yxPlayer_hitTest(p.player->player(), 50, 50), nullptr);
+    EXPECT_EQ(yxPlayer_hitTest(p.player->player(), 10, 10), nullptr);
+    yxPlayer_mouseMove(p.player->player(), 50, 50);
+    yxPlayer_mouseDown(p.player->player());
+    p.cycles(1);
+    EXPECT_EQ(p.lines(), std::vector<std::string>{"level 1 pressed"});
 }
 
 TEST(MovieLoads, LevelZeroIsNotReplaced) {
