@@ -283,6 +283,8 @@ void yxPlayer_runLoads(yxPlayer *player) {
     for (size_t i = 0; i < count; i++) {
         const yxLoadRequest r = player->loadRequests[i];
         if (r.level < 0 && !r.clip) continue;
+        // A clip taken off the stage waits to be destroyed: nothing loads into it.
+        if (r.clip && (r.clip->clipFlags & CLIP_REMOVED)) continue;
         switch (r.kind) {
         case LOAD_MOVIE:
             loadMovie(player, r);
