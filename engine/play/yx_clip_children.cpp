@@ -74,6 +74,7 @@ yxMovieClip *yxMovieClip_duplicate(yxPlayer *player, yxMovieClip *source, yxMovi
     if (!d || d->type != DRAWABLE_MOVIECLIP) return nullptr;
     auto *copy = static_cast<yxMovieClip *>(d);
     copy->loadActions = source->loadActions;
+    copy->dataActions = source->dataActions;
     copy->matrix = source->matrix;
     copy->bounds = source->bounds;
     copy->cxform = source->cxform;

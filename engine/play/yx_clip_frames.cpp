@@ -92,6 +92,7 @@ void yxMovieClip_sendEvent(yxPlayer *player, yxMovieClip *clip, const char *name
 void yxMovieClip_registerHandlers(yxPlayer *player, yxMovieClip *clip,
                                   const yxPlaceRecord *record) {
     clip->loadActions = yxPlaceRecord_getEvents(record, CLIPEVENT_LOAD);
+    clip->dataActions = yxPlaceRecord_getEvents(record, CLIPEVENT_DATA);
     if (!player) return;
     static const struct {
         int slot;

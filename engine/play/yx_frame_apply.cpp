@@ -57,8 +57,9 @@ void yxTimeline_startFrameSounds(yxPlayer *player, yxTimeline *timeline, yxMovie
     if (!frame || !player || !player->sounds) return;
     if (frame->streamBlock) yxSoundMixer_queueStreamBlock(player->sounds, clip, frame->streamBlock);
     // Sound ids are looked up the first time they play, in the dictionary of the movie that
-    // defined the clip's timeline (the root's, or an imported library's).
-    const yxDictionary *dictionary = clip->movie ? yxMovie_getDictionary(clip->movie) : nullptr;
+    // defined the clip's timeline (the root's, an imported library's or a loaded movie's).
+    const yxMovie *owner = clip->movie ? clip->movie : player->movie;
+    const yxDictionary *dictionary = owner ? yxMovie_getDictionary(owner) : nullptr;
     for (const std::shared_ptr<yxSoundInfo> &record : frame->sounds) {
         if (!record) continue;
         if (!record->sound) {

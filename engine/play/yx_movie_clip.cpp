@@ -58,6 +58,9 @@ void clipDestroy(yxDrawable *drawable) {
     yxDisplayList_free(clip->displayList);
     if (clip->object) clip->player->scripts->releaseClipObject(clip->player, clip);
     if (clip->player) {
+        yxPlayer_forgetClipLoads(clip->player, clip);
+        // Its children are gone, and with them the last users of the movie loaded into it.
+        if (clip->loaded) yxPlayer_releaseMovie(clip->player, clip->loaded);
         clip->player->liveClips--;
         // Its queued stream blocks and stream decoder go; its event sounds play on without it.
         yxSoundMixer_forgetClip(clip->player->sounds, clip);

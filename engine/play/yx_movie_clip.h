@@ -12,6 +12,7 @@
 
 struct yxActionObject;
 struct yxDisplayList;
+struct yxLoadedMovie;
 struct yxMovie;
 struct yxPlaceRecord;
 struct yxPlayer;
@@ -41,6 +42,8 @@ struct yxMovieClip : yxDrawable {
     yxMovieClip *parent = nullptr;        // null for a level's root clip
     yxActionObject *object = nullptr;     // its MovieClip object (the clip holds one reference)
     std::vector<yxActionRef> loadActions; // the load handler of its place record
+    std::vector<yxActionRef> dataActions; // its data handler (after loadVariables)
+    yxLoadedMovie *loaded = nullptr;      // the movie loaded into it, owned; null for none
     float soundTransform[4] = {1.0f, 0.0f, 0.0f, 1.0f};
     void *soundState = nullptr;
     yxPlayer *player = nullptr; // the player it plays in (removal goes to its unload list)

@@ -45,6 +45,8 @@ void applyFit(yxPlayer *player) {
     const int32_t s = fitScale(player);
     player->fitMatrix = yxMatrix_makeScale(s, s);
     yxDrawable_setMatrix(player->root, player->fitMatrix);
+    for (const auto &entry : player->levels)
+        yxDrawable_setMatrix(entry.second, player->fitMatrix);
 }
 
 void setStage(yxPlayer *player, yxImage *image) {
@@ -122,9 +124,13 @@ void destroyPlayback(yxPlayer *player) {
     // Clips go before the movie they were made from, so no drawable outlives its definition;
     // removed clips that were never unloaded are freed too.
     player->activeClips.clear();
+    player->loadRequests.clear();
     for (yxMovieClip *clip : unloadOrder(player->unloadClips))
         yxDrawable_destroy(clip);
     player->unloadClips.clear();
+    for (const auto &entry : player->levels)
+        yxDrawable_destroy(entry.second);
+    player->levels.clear();
     if (player->root) yxDrawable_destroy(player->root);
     // After the clips (each tells the mixer it goes) and before the movie, whose sound
     // characters the channels play.
@@ -180,6 +186,9 @@ int64_t yxPlayer_virtualTime(const yxPlayer *player) {
 void yxPlayer_advanceFrame(yxPlayer *player) {
     player->framesAdvanced++;
     if (player->scripts) player->scripts->startFrameBudget(player);
+    // Loads the scripts of the last frame asked for (the player's own folder never changes
+    // while it plays).
+    yxPlayer_runLoads(player);
     yx_log("\n-- Frame %i --\n", frameCounter);
     frameCounter++;
     // Stream blocks of the frames entered before are dropped, mixed or not.
@@ -188,6 +197,8 @@ void yxPlayer_advanceFrame(yxPlayer *player) {
     for (size_t i = 0; i < active.size(); i++)
         if (active[i]) yxMovieClip_advance(active[i]);
     yxMovieClip_sendEvent(player, player->root, "onEnterFrame");
+    for (const auto &entry : player->levels)
+        yxMovieClip_sendEvent(player, entry.second, "onEnterFrame");
     for (const yxClipHandler &handler : player->clipEventHandlers[CLIPHANDLER_ENTERFRAME])
         yxPlayer_queueActions(player, handler.actions, handler.clip->object);
     // Clips placed while frames run are appended and run in the same pass.
@@ -233,6 +244,8 @@ void yxPlayer_render(yxPlayer *player, yxRect **rects, int *count) {
     const yxQualityScope quality(player->quality);
     yxUpdateList *updates = player->updates;
     yxDrawable_update(player->root, updates, yxMatrix_identity);
+    for (const auto &entry : player->levels)
+        yxDrawable_update(entry.second, updates, yxMatrix_identity);
     yxUpdateList_clip(updates, player->bounds);
     yxUpdateList_alignToPixels(updates);
     yxRect *dirty = nullptr;
@@ -240,9 +253,14 @@ void yxPlayer_render(yxPlayer *player, yxRect **rects, int *count) {
     yxUpdateList_getRects(updates, &dirty, &n);
     for (int i = 0; i < n; i++)
         yxImage_clearRect(player->image, dirty[i]);
-    for (int i = 0; i < n; i++)
+    // Front to back, as each draw goes beneath what is there: the highest level first.
+    for (int i = 0; i < n; i++) {
+        for (auto it = player->levels.rbegin(); it != player->levels.rend(); ++it)
+            yxDrawable_render(it->second, player->image, updates, yxMatrix_identity,
+                              yxCXform_identity, dirty[i]);
         yxDrawable_render(player->root, player->image, updates, yxMatrix_identity,
                           yxCXform_identity, dirty[i]);
+    }
     const uint32_t background = yxInputStream_getBackgroundColor(player->stream);
     for (int i = 0; i < n; i++)
         yxImage_blendRect(player->image, dirty[i], background);

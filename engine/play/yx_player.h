@@ -7,12 +7,14 @@
 
 #include "yx_action_ref.h"
 #include "yx_geometry.h"
+#include "yx_movie_loads.h"
 #include "yx_quality.h"
 #include "yx_units.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -93,6 +95,10 @@ struct yxPlayer {
     std::vector<yxClipHandler> clipEventHandlers[CLIPHANDLER_LISTS]; // newest first
     // The script state, owned (made by yx_initActionGlobals, freed by yx_destroyActionGlobals).
     yxActionState *script = nullptr;
+    // Levels 1 and up (owned), drawn above the root in level order and stepped like it.
+    std::map<int, yxMovieClip *> levels;
+    // Loads scripts asked for, done before the next frame step (yx_movie_loads.h).
+    std::vector<yxLoadRequest> loadRequests;
 };
 
 // A player for the open file drawing into image (not owned; the file must stay open), running

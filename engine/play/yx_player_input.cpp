@@ -113,6 +113,10 @@ void yxPlayer_keyUp(yxPlayer *player, int code) {
 
 yxDrawable *yxPlayer_hitTest(yxPlayer *player, int x, int y) {
     if (!player || !player->root) return nullptr;
+    // Higher levels are in front of lower ones.
+    for (auto it = player->levels.rbegin(); it != player->levels.rend(); ++it)
+        if (yxDrawable *button = yxMovieClip_findButton(it->second, toUnits(x), toUnits(y)))
+            return button;
     return yxMovieClip_findButton(player->root, toUnits(x), toUnits(y));
 }
 

@@ -47,4 +47,6 @@ struct yxScriptHost {
     // stops being a variable there when it is destroyed (only the entry holding it goes).
     yxActionObject *(*bindTextField)(yxActionObject *object, yxDrawable *field, const char *name);
     void (*unbindTextField)(yxActionObject *object, yxDrawable *field);
+    // A variable loaded from a file (loadVariables): set on the object as a string.
+    void (*setVariable)(yxActionObject *object, const std::string &name, const std::string &value);
 };

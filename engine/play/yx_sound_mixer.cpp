@@ -262,3 +262,22 @@ int yxSoundMixer_mix(yxSoundMixer *mixer, int32_t *buffer, int *count) {
     *count = furthest;
     return 1;
 }
+
+void yxSoundMixer_stopSoundsOf(yxSoundMixer *mixer, const yxDictionary *dictionary) {
+    if (!mixer || !dictionary) return;
+    auto owned = [dictionary](const yxCharacter *sound) {
+        const auto &e = dictionary->entries;
+        const auto &r = dictionary->replaced;
+        return std::find(e.begin(), e.end(), sound) != e.end() ||
+               std::find(r.begin(), r.end(), sound) != r.end();
+    };
+    yxSoundChannel **link = &mixer->channels;
+    while (yxSoundChannel *ch = *link) {
+        if (ch->record && ch->record->sound && owned(ch->record->sound)) {
+            *link = ch->next;
+            freeChannel(ch);
+        } else {
+            link = &ch->next;
+        }
+    }
+}

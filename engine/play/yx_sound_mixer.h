@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+struct yxDictionary;
 struct yxMovieClip;
 struct yxSoundInfo;
 struct yxStreamBlock;
@@ -35,6 +36,8 @@ yxSoundChannel *yxSoundMixer_startSound(yxSoundMixer *mixer, yxMovieClip *clip,
 void yxSoundMixer_clearStreamQueue(yxSoundMixer *mixer);
 // A clip that goes: its queued blocks and its stream decoder go, and no channel keeps it.
 void yxSoundMixer_forgetClip(yxSoundMixer *mixer, yxMovieClip *clip);
+// Stops the event sounds that play characters of the dictionary (a movie about to be freed).
+void yxSoundMixer_stopSoundsOf(yxSoundMixer *mixer, const yxDictionary *dictionary);
 // Adds every source into frames 0 to *count - 1 of buffer (2 ints a frame; up to
 // SOUND_MIX_ROOM frames more may be written) and sets *count to the furthest frame written.
 // Returns 1. The work is bounded by the frames asked for, whatever the sounds hold.

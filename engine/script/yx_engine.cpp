@@ -81,6 +81,11 @@ void unbindTextField(yxActionObject *object, yxDrawable *field) {
     yxMovieClipObject_unbindTextField(object, field);
 }
 
+void setVariable(yxActionObject *object, const std::string &name, const std::string &value) {
+    yxActiveScript active(yx_stateOf(object));
+    yxActionObject_setMember(nullptr, object, name.c_str(), yxActionValue_string(value));
+}
+
 const yxScriptHost actionScriptHost = {
     .createState = yx_initActionGlobals,
     .destroyState = yx_destroyActionGlobals,
@@ -98,6 +103,7 @@ const yxScriptHost actionScriptHost = {
     .queueMemberFunction = queueMemberFunction,
     .bindTextField = bindTextField,
     .unbindTextField = unbindTextField,
+    .setVariable = setVariable,
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "yx_action_state.h"
 #include "yx_diagnostics.h"
 #include "yx_drawable.h"
+#include "yx_input_stream.h"
 #include "yx_interpreter.h"
 #include "yx_limits.h"
 #include "yx_movie.h"
@@ -97,7 +98,11 @@ yxActionValue attachMovie(yxActionObject *thisObject, yxActionContext *context, 
     const std::string instanceName = yxActionValue_takeString(context, name);
     yxCharacter *character = nullptr;
     yxActionObject *classObject = nullptr;
-    if (!yxMovie_findExport(player->root->movie, symbol, &character, &classObject) || !character)
+    // The exports of the movie the clip belongs to (a loaded movie has its own).
+    yxInputStream *stream = yxPlayer_streamOf(player, clip);
+    const yxMovie *exporter =
+        stream && stream != player->stream ? yxInputStream_getMovie(stream) : player->root->movie;
+    if (!yxMovie_findExport(exporter, symbol, &character, &classObject) || !character)
         return yxActionValue_null();
     // The class may be replaced while the new clip's first frame or init actions run.
     yxHeldObject heldClass(classObject);
@@ -132,12 +137,6 @@ yxActionValue duplicateMovieClip(yxActionObject *thisObject, yxActionContext *co
 
 yxActionValue removeMovieClip(yxActionObject *, yxActionContext *, int) {
     yx_warning("removeMovieClip not implemented");
-    return yxActionValue_null();
-}
-
-yxActionValue unloadMovie(yxActionObject *, yxActionContext *context, int) {
-    yx_dropArguments(context, 2);
-    yx_warning("unloadMovie not implemented");
     return yxActionValue_null();
 }
 
@@ -236,7 +235,6 @@ void yx_addMovieClipMethods(yxClassObject *proto) {
         {"attachMovie", attachMovie, -1},
         {"duplicateMovieClip", duplicateMovieClip, 2},
         {"removeMovieClip", removeMovieClip, 0},
-        {"unloadMovie", unloadMovie, 2},
         {"startDrag", startDrag, -1},
         {"stopDrag", stopDrag, 0},
         {"globalToLocal", convertPoint<yxMovieClip_globalToLocal>, 1},

@@ -4,6 +4,9 @@
 // keeping objects in step with the clips the runtime makes and destroys.
 #include "yx_movieclip_object.h"
 
+#include "yx_movie_loads.h"
+#include "yx_ops_loading.h"
+
 #include "yx_action_runtime.h"
 #include "yx_action_state.h"
 #include "yx_diagnostics.h"
@@ -89,8 +92,13 @@ yxActionValue clipGetMember(yxActionContext *context, yxActionObject *object, co
                 return yxMovieClipObject_getProperty(context->player, object, p->index);
             if (strcasecmp(rest, "parent") == 0 && mc->clip->parent)
                 return objectOfClip(mc->clip->parent);
-            if (strcasecmp(rest, "root") == 0 || strcasecmp(rest, "level0") == 0)
-                return yxActionValue_object(mc->root);
+            if (strcasecmp(rest, "root") == 0) return yxActionValue_object(mc->root);
+            // "_levelN": the clip of that level, whichever level this clip is in.
+            if (const int level = yx_levelOfName(name); level >= 0) {
+                const yxMovieClip *clip = yxPlayer_getLevel(context->player, level);
+                if (clip && clip->object) return yxActionValue_object(clip->object);
+                return yxActionValue_undefined();
+            }
         }
     }
     return yxActionObject_genericGet(context, object, name);
@@ -220,6 +228,7 @@ void yx_initMovieClipObject(yxActionState *state) {
     for (const auto &m : METHODS)
         yxActionObject_addNative(proto, m.name, m.entry, m.argCount);
     yx_addMovieClipMethods(proto);
+    yx_addLoadingMethods(proto);
     yxFunctionObject *ctor = yxActionObject_newNativeFunction(state, constructor, 0);
     yxActionObject_setPrototype(ctor, proto);
     if (state) {
@@ -299,8 +308,13 @@ yxActionObject *pathStep(yxActionObject *current, std::string_view step) {
     const std::string name(step);
     if (name == ".." || strcasecmp(name.c_str(), "_parent") == 0)
         return mc->clip && mc->clip->parent ? mc->clip->parent->object : nullptr;
-    if (strcasecmp(name.c_str(), "_root") == 0 || strcasecmp(name.c_str(), "_level0") == 0)
-        return mc->root;
+    if (strcasecmp(name.c_str(), "_root") == 0) return mc->root;
+    if (const int level = yx_levelOfName(name.c_str()); level >= 0) {
+        const yxMovieClip *clip = mc->clip ? yxPlayer_getLevel(mc->clip->player, level) : nullptr;
+        // Without a player to ask, level 0 is the clip's own root.
+        if (!clip) return level == 0 && !(mc->clip && mc->clip->player) ? mc->root : nullptr;
+        return clip->object;
+    }
     const yxProperty *p = yxPropertyTable_lookup(&current->properties, name.c_str());
     return p && p->value.type == VALUE_OBJECT && clipObject(p->value.object) ? p->value.object
                                                                              : nullptr;

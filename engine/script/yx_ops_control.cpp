@@ -2,6 +2,7 @@
 // Trace, dragging, cloning and removing sprites, the clock and random numbers. Also the shared
 // helpers that resolve a clip target and go to frames by label.
 #include "yx_ops.h"
+#include "yx_ops_loading.h"
 
 #include "yx_action_state.h"
 #include "yx_diagnostics.h"
@@ -150,19 +151,18 @@ void opWith(yxPlayer *, yxActionContext **current, const yxActionOp &op) {
     yx_enterWith(current, a, intOperand(op));
 }
 
+// GetURL names the URL and the target (a window, or "_levelN") in the op.
 void opGetUrl(yxPlayer *, yxActionContext **current, const yxActionOp &op) {
-    const std::string target = yxActionValue_toString(*current, op.operand);
-    yx_warning("GetURL action (\"%s\", \"%s\") not implemented", op.name.value_or("").c_str(),
-               target.c_str());
+    yx_getUrl(*current, op.name.value_or(""), op.operand, 0);
 }
 
-void opGetUrl2(yxPlayer *, yxActionContext **current, const yxActionOp &) {
+// GetURL2 pops the target, then the URL; its byte holds the load flags (yx_ops_loading.h).
+void opGetUrl2(yxPlayer *, yxActionContext **current, const yxActionOp &op) {
     yxActionContext *context = *current;
-    yxActionValue a = yx_pop(context);
+    yxActionValue target = yx_pop(context);
     yxActionValue b = yx_pop(context);
-    const std::string target = yxActionValue_takeString(context, a);
     const std::string url = yxActionValue_takeString(context, b);
-    yx_warning("getURL2 action (\"%s\", \"%s\") not implemented", url.c_str(), target.c_str());
+    yx_getUrl(context, url, std::move(target), op.byteArg);
 }
 
 void opTrace(yxPlayer *, yxActionContext **current, const yxActionOp &) {

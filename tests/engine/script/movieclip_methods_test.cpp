@@ -318,10 +318,31 @@ TEST_F(PlacedMenu, MethodsOnAPlainObject) {
 
 TEST_F(PlacedMenu, UnimplementedMethodsWarn) {
     call(menu, "removeMovieClip");
-    call(menu, "unloadMovie", {S("a"), S("b")});
     EXPECT_EQ(p.warningCount("removeMovieClip not implemented"), 1);
-    EXPECT_EQ(p.warningCount("unloadMovie not implemented"), 1);
     EXPECT_NE(childObject(p, "menu"), nullptr);
+}
+
+// The load methods only ask: the player loads before the next frame step.
+TEST_F(PlacedMenu, LoadMethodsAskThePlayerToLoadLater) {
+    ASSERT_NE(menu, nullptr);
+    call(menu, "loadMovie", {S("other.swf"), S("GET")});
+    call(menu, "loadVariables", {S("vars.txt")});
+    call(menu, "loadMovie", {S("")});
+    call(menu, "unloadMovie", {S("ignored")});
+    const auto &requests = p.player()->loadRequests;
+    ASSERT_EQ(requests.size(), 4u);
+    const yxLoadKind kinds[] = {LOAD_MOVIE, LOAD_VARIABLES, LOAD_UNLOAD, LOAD_UNLOAD};
+    const char *urls[] = {"other.swf", "vars.txt", "", ""};
+    for (size_t i = 0; i < requests.size(); i++) {
+        EXPECT_EQ(requests[i].kind, kinds[i]) << i;
+        EXPECT_EQ(requests[i].url, urls[i]) << i;
+        EXPECT_EQ(requests[i].clip, yxMovieClipObject_getClip(menu)) << i;
+    }
+    // An object without a clip asks nothing.
+    const yxActionValue none =
+        yxActionValue_adoptObject(yx_newActionMovieClip(p.player(), nullptr));
+    call(none.object, "loadMovie", {S("other.swf")});
+    EXPECT_EQ(requests.size(), 4u);
 }
 
 // for (i = 0; i < 500; i++) this.attachMovie("sym", "c" + i, <depth>);

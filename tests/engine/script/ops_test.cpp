@@ -233,16 +233,17 @@ TEST(ValueOps, PopTheirOperandsInOrderAndPushTheResult) {
         {"Random of 0", {I(0)}, makeOp(ACTION_RANDOMNUMBER), {"int 0"}},
         {"Random of a negative maximum", {I(-3)}, makeOp(ACTION_RANDOMNUMBER), {"int 0"}},
         {"Random of 1", {I(1)}, makeOp(ACTION_RANDOMNUMBER), {"int 0"}},
-        {"GetURL2 pops two and only warns",
+        // Into a browser window: refused (loads into levels and clips are the loading tests').
+        {"GetURL2 into a window pops two and is refused",
          {S("http://x/"), S("_blank")},
          makeOp(ACTION_GETURL2, nullptr, {}, 1),
          {},
-         {"getURL2 action (\"http://x/\", \"_blank\") not implemented"}},
-        {"GetURL only warns",
+         {"getURL of \"http://x/\" into window \"_blank\" refused: there is no browser"}},
+        {"GetURL into a window is refused",
          {},
          makeOp(ACTION_GETURL, "http://y/", S("_self")),
          {},
-         {"GetURL action (\"http://y/\", \"_self\") not implemented"}},
+         {"getURL of \"http://y/\" into window \"_self\" refused: there is no browser"}},
     });
 }
 
