@@ -18,6 +18,7 @@
 #include <QAudioOutput>
 #endif
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -76,10 +77,14 @@ struct FlashSound::Impl {
 
     void pullNull() {
         const int64_t due = nullBefore + clock.elapsed() * device.outputRate() / 1000;
-        if (due <= nullPulled) return;
-        scratch.resize(static_cast<size_t>(due - nullPulled) * SOUND_FRAME_BYTES);
-        device.read(scratch.data(), static_cast<qint64>(scratch.size()));
-        nullPulled = due;
+        // A read hands out at most a second: a long stall of the event loop takes several.
+        while (nullPulled < due) {
+            const int64_t frames = std::min<int64_t>(due - nullPulled, device.outputRate());
+            scratch.resize(static_cast<size_t>(frames) * SOUND_FRAME_BYTES);
+            const qint64 got = device.read(scratch.data(), static_cast<qint64>(scratch.size()));
+            if (got <= 0) break;
+            nullPulled += got / SOUND_FRAME_BYTES;
+        }
     }
 };
 

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -339,6 +340,18 @@ TEST(FlashSound, TheNullDevicePullsAtTheOutputRateAndNotWhilePaused) {
     const int64_t stopped = sound.framesDelivered();
     QTest::qWait(30);
     EXPECT_EQ(sound.framesDelivered(), stopped);
+}
+
+// An event loop held up for longer than a read hands out still gets all the frames the time owes.
+TEST(FlashSound, TheNullDeviceCatchesUpAfterALongStall) {
+    qputenv("TANSY_AUDIO_NULL", "1");
+    FlashSound sound;
+    const bool started = sound.start();
+    qunsetenv("TANSY_AUDIO_NULL");
+    ASSERT_TRUE(started);
+    QThread::msleep(1500);
+    QTest::qWait(30);
+    EXPECT_GE(sound.framesDelivered(), int64_t(SOUND_OUTPUT_RATE) * 3 / 2);
 }
 
 } // namespace
