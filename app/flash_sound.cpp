@@ -27,10 +27,6 @@ namespace {
 const char *const NO_OUTPUT = "tansy-flash: no audio output: sound is off\n";
 // The null device's timer: how often it pulls what the elapsed time calls for.
 const int NULL_PULL_MS = 10;
-#ifdef TANSY_HAVE_QT_MULTIMEDIA
-// The output's buffer: short, so stream sound heard stays close to the frame shown.
-const int OUTPUT_BUFFER_MS = 100;
-#endif
 
 bool nullDeviceWanted() { return qgetenv("TANSY_AUDIO_NULL") == "1"; }
 
@@ -141,7 +137,8 @@ bool FlashSound::start() {
     }
     d.device.setOutputRate(format.sampleRate());
     d.output = new QAudioOutput(info, format, this);
-    d.output->setBufferSize(format.sampleRate() * SOUND_FRAME_BYTES * OUTPUT_BUFFER_MS / 1000);
+    // The output's own buffer size is kept (a quarter of a second with PulseAudio): the sound
+    // heard lags the frame shown by that much, steadily.
     d.output->start(&d.device);
     if (d.output->error() != QAudio::NoError || d.output->state() == QAudio::StoppedState) {
         delete d.output;
