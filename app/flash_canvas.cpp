@@ -28,9 +28,15 @@ void FlashCanvas::copyArea(const yxImage *image, const QRect &area, bool paintNo
     for (int y = r.top(); y <= r.bottom(); y++) {
         const uint32_t *from = yxImage_getRow(image, y) + r.left();
         auto *to = reinterpret_cast<uint32_t *>(picture_.scanLine(y)) + r.left();
-        // 0xRRGGBBAA to 0xAARRGGBB; both premultiplied.
-        for (int x = 0; x < r.width(); x++)
-            to[x] = (from[x] >> 8) | (from[x] << 24);
+        // 0xRRGGBBAA to opaque 0xFFRRGGBB over white: a movie without a background colour
+        // leaves its stage transparent, which a window shows as white. Premultiplied channels
+        // never exceed their alpha, so each sum stays within a byte.
+        for (int x = 0; x < r.width(); x++) {
+            const uint32_t p = from[x];
+            const uint32_t white = 255 - (p & 0xFF);
+            to[x] = 0xFF000000u | (((p >> 24) + white) << 16) |
+                    ((((p >> 16) & 0xFF) + white) << 8) | (((p >> 8) & 0xFF) + white);
+        }
     }
     if (paintNow)
         repaint(r);

@@ -44,6 +44,6 @@ protected:
 private:
     QPoint imagePoint(const QPoint &windowPoint) const;
 
-    QImage picture_; // premultiplied ARGB, the image's size
+    QImage picture_; // the image over white, opaque (premultiplied ARGB), the image's size
     QString message_;
 };
