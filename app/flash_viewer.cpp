@@ -13,6 +13,7 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -96,8 +97,9 @@ FlashViewer::FlashViewer(const FlashOptions &options, QWidget *parent)
     }
 
     auto input = [this](std::function<void(yxPlayer *)> f) {
+        const bool wasPlaying = core_->isPlaying();
         core_->sendInput(f);
-        if (!core_->isPlaying()) showState();
+        if (wasPlaying && !core_->isPlaying()) stopped();
     };
     canvas_->onPointerMove = [input, this](int x, int y) {
         input([&](yxPlayer *p) {
@@ -138,6 +140,23 @@ FlashViewer::~FlashViewer() { releaseSound(); }
 void FlashViewer::releaseSound() {
     sound_.stop();
     sound_.setPlayer(nullptr);
+    soundStarted_ = false;
+}
+
+void FlashViewer::startSound() {
+    if (soundStarted_)
+        sound_.setPaused(false);
+    else
+        sound_.start(); // false without a device: the movie plays silently
+    soundStarted_ = true;
+}
+
+void FlashViewer::stopped() {
+    // An engine error ended the movie and its player is gone: the sound lets go of it at once,
+    // before the output can ask it for more.
+    releaseSound();
+    timer_.stop();
+    showState();
 }
 
 QSize FlashViewer::imageSizeFor(const QString &path, bool *probed) {
@@ -181,7 +200,7 @@ bool FlashViewer::openFile(const QString &path) {
         canvas_->setMessage(QString());
         canvas_->adoptImage(core_->engineImage());
         sound_.setPlayer(player);
-        if (!paused_) sound_.start();
+        if (!paused_) startSound();
     } else {
         canvas_->setFixedSize(size);
     }
@@ -201,7 +220,10 @@ void FlashViewer::setFrameInterval(int ms) {
 
 void FlashViewer::setPaused(bool paused) {
     paused_ = paused;
-    sound_.setPaused(paused);
+    if (paused && soundStarted_)
+        sound_.setPaused(true);
+    else if (!paused && core_->isPlaying())
+        startSound();
     setFrameInterval(forcedInterval_);
     showState();
 }
@@ -224,10 +246,7 @@ void FlashViewer::playOne() {
     QVector<QRect> changed;
     core_->playFrame(&changed);
     if (!core_->isPlaying()) {
-        // An engine error ended the movie (the player is gone): no more sound from it.
-        releaseSound();
-        timer_.stop();
-        showState();
+        stopped();
         return;
     }
     framesPlayed_++;

@@ -57,6 +57,10 @@ private:
     void playOne();
     void chooseFile();
     void releaseSound();
+    // Starts the sound, or resumes it once started.
+    void startSound();
+    // After an engine error stopped the movie.
+    void stopped();
     void showState();
     // The image size for the file; *probed when finding it opened the file.
     QSize imageSizeFor(const QString &path, bool *probed);
@@ -71,6 +75,7 @@ private:
     FlashSound sound_;
     bool paused_ = false;
     bool paintNow_ = false;
+    bool soundStarted_ = false;
     int framesPlayed_ = 0;
     int movieInterval_ = 83;
     int forcedInterval_ = -1;

@@ -9,11 +9,16 @@
 #include "swf_core.h"
 #include "swf_writer.h"
 
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QImage>
+#include <QMimeData>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -85,9 +90,10 @@ protected:
     }
 
     // A shown viewer with the file open, paused before its first frame.
-    std::unique_ptr<FlashViewer> show(const QString &path, bool phone = false) {
+    std::unique_ptr<FlashViewer> show(const QString &path, bool phone = false, QSize size = {}) {
         FlashOptions options;
         options.phone = phone;
+        options.size = size;
         auto viewer = std::make_unique<FlashViewer>(options);
         viewer->setPaused(true);
         viewer->openFile(path);
@@ -144,6 +150,49 @@ TEST_F(Viewer, TheMovingSquareShowsInSuccessiveGrabs) {
     const int frames = viewer->framesPlayed();
     EXPECT_TRUE(QTest::qWaitFor([&] { return viewer->framesPlayed() >= frames + 3; }, 5000));
     EXPECT_NE(boxLeft(grab(*viewer)), boxLeft(later));
+}
+
+TEST_F(Viewer, PointerPositionsAreMappedToImagePixelsOfAScaledMovie) {
+    // At twice the movie's size the button's centre is at twice its stage position.
+    auto viewer = show(write("sample.swf", sample::movie()), false,
+                       QSize(2 * sample::WIDTH, 2 * sample::HEIGHT));
+    viewer->step();
+    ASSERT_EQ(viewer->canvas()->size(), QSize(2 * sample::WIDTH, 2 * sample::HEIGHT));
+    Traces traces;
+    // Just inside the button's right edge at twice the size: outside it unscaled.
+    const QPoint edge(2 * (sample::BUTTON_X + sample::BUTTON_WIDTH) - 4,
+                      2 * (sample::BUTTON_Y + sample::BUTTON_HEIGHT) - 4);
+    QTest::mouseMove(viewer->canvas(), edge);
+    QTest::mouseClick(viewer->canvas(), Qt::LeftButton, Qt::NoModifier, edge);
+    viewer->step();
+    EXPECT_EQ(traces.lines(), QStringList({"button pressed"}));
+    const QPoint beside(2 * (sample::BUTTON_X + sample::BUTTON_WIDTH) + 4, edge.y());
+    QTest::mouseMove(viewer->canvas(), beside);
+    QTest::mouseClick(viewer->canvas(), Qt::LeftButton, Qt::NoModifier, beside);
+    viewer->step();
+    EXPECT_EQ(traces.lines().size(), 1) << "a click beside the button runs nothing";
+}
+
+TEST_F(Viewer, RestartPlaysFromTheStartAndADroppedFileIsOpened) {
+    auto viewer = show(write("keys.swf", keyMovie()));
+    const QString samplePath = write("sample.swf", sample::movie());
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(samplePath)});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewer.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewer.get(), &drop);
+    ASSERT_TRUE(viewer->core()->isPlaying());
+    EXPECT_TRUE(viewer->windowTitle().contains("sample.swf"));
+    for (int i = 0; i < 6; i++)
+        viewer->step();
+    EXPECT_EQ(boxLeft(grab(*viewer)), sample::boxX(5));
+    viewer->restart();
+    EXPECT_EQ(viewer->framesPlayed(), 0);
+    viewer->step();
+    EXPECT_EQ(viewer->currentFrame(), 1);
+    EXPECT_EQ(boxLeft(grab(*viewer)), sample::boxX(0));
 }
 
 struct KeyCase {
