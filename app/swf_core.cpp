@@ -118,4 +118,10 @@ void swf_core::playFrame(QVector<QRect> *changed) {
     }
 }
 
+void swf_core::sendInput(const std::function<void(yxPlayer *)> &input) {
+    if (!isPlaying()) return;
+    if (!guarded([&] { input(player); }))
+        stop(QStringLiteral("engine error: %1; the movie is stopped").arg(fatalText));
+}
+
 void swf_core::render_action() { playFrame(nullptr); }

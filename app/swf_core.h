@@ -13,6 +13,7 @@
 #include <QVector>
 
 #include <cstdio>
+#include <functional>
 
 struct yxPlayer;
 struct yxImage;
@@ -36,6 +37,9 @@ public:
     // One frame as render_action() plays it, handing out the rectangles (image pixels) that
     // changed.
     void playFrame(QVector<QRect> *changed);
+    // Hands the host's pointer or key input to the player (input can run scripts at once): an
+    // engine error stops the movie with a message, like one in a frame. Nothing when stopped.
+    void sendInput(const std::function<void(yxPlayer *)> &input);
 
 public slots:
     void render_action();
