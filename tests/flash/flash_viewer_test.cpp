@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QMimeData>
@@ -128,6 +129,27 @@ TEST_F(Viewer, AClickOnTheButtonRunsItsAction) {
     viewer->step();
     EXPECT_EQ(traces.lines().count("button pressed"), 2);
     EXPECT_EQ(boxLeft(grab(*viewer)), sample::boxX(2)) << "a second click shows it again";
+}
+
+TEST_F(Viewer, TheSoundIsPulledAtTheOutputRateWhilePlaying) {
+    // The null audio device pulls on a timer at the output rate: while the sample plays, the
+    // frames handed to it grow, never ahead of the time that passed at 44000 a second; paused,
+    // they stop.
+    qputenv("TANSY_AUDIO_NULL", "1");
+    auto viewer = show(write("sample.swf", sample::movie()));
+    QElapsedTimer clock;
+    clock.start();
+    viewer->setPaused(false);
+    QTest::qWait(400);
+    const int64_t played = viewer->sound()->framesDelivered();
+    EXPECT_GT(played, 0);
+    EXPECT_LE(played, (clock.elapsed() + 20) * 44);
+    viewer->setPaused(true);
+    QTest::qWait(50);
+    const int64_t paused = viewer->sound()->framesDelivered();
+    QTest::qWait(200);
+    EXPECT_EQ(viewer->sound()->framesDelivered(), paused);
+    qunsetenv("TANSY_AUDIO_NULL");
 }
 
 TEST_F(Viewer, TheMovingSquareShowsInSuccessiveGrabs) {
