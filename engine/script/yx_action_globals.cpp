@@ -5,6 +5,7 @@
 #include "yx_action_state.h"
 #include "yx_array_object.h"
 #include "yx_diagnostics.h"
+#include "yx_function_call.h"
 #include "yx_global_classes.h"
 #include "yx_interpreter.h"
 #include "yx_movieclip_object.h"
@@ -51,13 +52,9 @@ yxActionValue registerClass(yxActionObject *, yxActionContext *context, int) {
     return yxActionValue_null();
 }
 
-// Natives that take their arguments and give null: Function(), call, apply.
+// A native that takes its arguments and gives null: Function().
 yxActionValue returnNull(yxActionObject *, yxActionContext *context, int nargs) {
     yx_dropArguments(context, nargs);
-    return yxActionValue_null();
-}
-
-yxActionValue returnNullTakingNone(yxActionObject *, yxActionContext *, int) {
     return yxActionValue_null();
 }
 
@@ -86,8 +83,7 @@ void makePrototypes(yxActionState *state) {
     functions->classGetMemberOp = yx_functionGetMember;
     functions->classSetMemberOp = yx_functionSetMember;
     heap->functionPrototype = functions;
-    yxActionObject_addNative(functions, "call", returnNullTakingNone, 0);
-    yxActionObject_addNative(functions, "apply", returnNullTakingNone, 0);
+    yx_addFunctionMethods(functions);
 }
 
 void addGlobal(yxActionObject *global, const char *name, yxActionObject *object) {

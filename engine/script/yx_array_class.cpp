@@ -1,9 +1,10 @@
-// The Array class's methods: push, pop, reverse and toString, and the natives that have no
-// behaviour (concat, join, shift, splice, unshift, slice, sort). Each method with behaviour works
-// only on an Array object: any other `this` gives undefined. Every native removes its arguments.
+// The Array class's methods: push, pop, reverse and toString here, the others in
+// yx_array_methods.cpp and yx_array_sort.cpp. Each method works only on an Array object: any
+// other `this` gives undefined. Every native removes its arguments.
 #include "yx_array_object.h"
 
 #include "yx_action_state.h"
+#include "yx_array_methods.h"
 #include "yx_diagnostics.h"
 #include "yx_interpreter.h"
 #include "yx_limits.h"
@@ -77,19 +78,6 @@ yxActionValue toString(yxActionObject *thisObject, yxActionContext *context, int
     return yxActionValue_string(text);
 }
 
-// The natives without behaviour: their arguments go, the result is null.
-yxActionValue takingOne(yxActionObject *, yxActionContext *context, int) {
-    yx_dropArguments(context, 1);
-    return yxActionValue_null();
-}
-
-yxActionValue takingAll(yxActionObject *, yxActionContext *context, int nargs) {
-    yx_dropArguments(context, nargs);
-    return yxActionValue_null();
-}
-
-yxActionValue takingNone(yxActionObject *, yxActionContext *, int) { return yxActionValue_null(); }
-
 } // namespace
 
 void yx_addArrayMethods(yxClassObject *prototype) {
@@ -98,11 +86,5 @@ void yx_addArrayMethods(yxClassObject *prototype) {
     yxActionObject_addNative(prototype, "pop", pop, -1);
     yxActionObject_addNative(prototype, "reverse", reverse, 0);
     yxActionObject_addNative(prototype, "toString", toString, 0);
-    yxActionObject_addNative(prototype, "concat", takingOne, 1);
-    yxActionObject_addNative(prototype, "join", takingOne, 1);
-    yxActionObject_addNative(prototype, "shift", takingAll, -1);
-    yxActionObject_addNative(prototype, "splice", takingAll, -1);
-    yxActionObject_addNative(prototype, "unshift", takingAll, -1);
-    yxActionObject_addNative(prototype, "slice", takingNone, 0);
-    yxActionObject_addNative(prototype, "sort", takingOne, 1);
+    yx_addArrayListMethods(prototype);
 }

@@ -54,6 +54,6 @@ std::vector<std::vector<std::string>> yxArray_elementNamesByBucket(const yxActio
 // constructor with one reference for the caller.
 yxFunctionObject *yx_initArrayClass(yxActionState *state);
 yxClassObject *yx_arrayPrototype(const yxActionState *state); // null for a null state
-// Adds the Array methods (push, pop, reverse, toString and the ones without behaviour) to the
+// Adds the Array methods (push, pop, reverse, toString, and those of yx_array_methods.h) to the
 // prototype made by yx_initArrayClass (yx_array_class.cpp).
 void yx_addArrayMethods(yxClassObject *prototype);

@@ -1,6 +1,6 @@
 // The Array class: push, pop, reverse and toString (also on long arrays without elements and on
-// arrays that hold themselves), the natives without behaviour with their argument counts, and
-// `this` that is no array.
+// arrays that hold themselves), and `this` that is no array. The other methods are tested in
+// array_methods_test.cpp.
 #include "script_state.h"
 #include "script_test_support.h"
 
@@ -149,28 +149,6 @@ TEST_F(ArrayMethods, ElementsThatAreObjectsPrintThroughTheirToString) {
          {static_cast<yxActionObject *>(inner), static_cast<yxActionObject *>(outer),
           static_cast<yxActionObject *>(self)})
         yxActionObject_release(o);
-}
-
-TEST_F(ArrayMethods, NativesWithoutBehaviourTakeTheirArgumentsAndGiveNull) {
-    yxArrayObject *a = arrayOf({integer(1), integer(2)});
-    const struct {
-        const char *method;
-        int argCount;
-    } cases[] = {
-        {"concat", 1},   {"join", 1},  {"shift", -1}, {"splice", -1},
-        {"unshift", -1}, {"slice", 0}, {"sort", 1},
-    };
-    for (const auto &c : cases) {
-        yxActionValue fn =
-            yxActionObject_getMember(nullptr, yx_arrayPrototype(state.script()), c.method);
-        ASSERT_EQ(fn.type, VALUE_FUNCTION) << c.method;
-        EXPECT_EQ(static_cast<yxFunctionObject *>(fn.object)->argCount, c.argCount) << c.method;
-        size_t left = 99;
-        EXPECT_EQ(callOn(a, c.method, {str("x"), integer(3)}, &left).type, VALUE_NULL);
-        EXPECT_EQ(left, 0u) << c.method;
-    }
-    EXPECT_EQ(text(a), "1,2");
-    yxActionObject_release(a);
 }
 
 TEST_F(ArrayMethods, OnAnotherThisGiveUndefinedAndTakeTheirArguments) {

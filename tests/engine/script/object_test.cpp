@@ -544,12 +544,13 @@ TEST(Globals, ObjectNatives) {
         EXPECT_EQ(left, 0u) << n.name;
         EXPECT_EQ(log.count(n.warning), 1) << n.name;
     }
+    // call and apply run the function they are called on (here the Object constructor).
     for (const char *name : {"call", "apply"}) {
         size_t left = 99;
         yxActionValue fn = get(object.object, name);
         ASSERT_EQ(fn.type, VALUE_FUNCTION) << name;
         EXPECT_EQ(callNative(context.get(), fn, object.object, {integer(1)}, &left).type,
-                  VALUE_NULL);
+                  VALUE_OBJECT);
         EXPECT_EQ(left, 0u);
     }
 }
