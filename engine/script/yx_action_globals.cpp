@@ -3,6 +3,7 @@
 #include "yx_action_object.h"
 
 #include "yx_action_state.h"
+#include "yx_array_methods.h"
 #include "yx_array_object.h"
 #include "yx_diagnostics.h"
 #include "yx_function_call.h"
@@ -120,6 +121,7 @@ void makeGlobals(yxActionState *state) {
 
     yxFunctionObject *array = yx_initArrayClass(state);
     yx_addArrayMethods(yx_arrayPrototype(state));
+    yx_addArraySortFlags(array);
     addClass(global, "Array", array);
     yxFunctionObject *string = yx_initStringClass(state);
     yx_addStringMethods(string, yx_stringPrototype(state));

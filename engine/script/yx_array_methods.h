@@ -20,6 +20,8 @@ enum {
 // Adds join, slice, splice, shift, unshift, concat, sort and sortOn to the Array prototype.
 void yx_addArrayListMethods(yxClassObject *prototype);
 void yx_addArraySortMethods(yxClassObject *prototype);
+// Adds the sort flags as constants of the Array constructor (Array.NUMERIC and the others).
+void yx_addArraySortFlags(yxFunctionObject *constructor);
 
 // Replaces every element of the array by the values (at most MAX_ARRAY_LENGTH of them, missing
 // ones undefined); the length becomes their number. Charged by the old and new lengths.

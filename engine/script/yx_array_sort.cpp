@@ -221,3 +221,20 @@ void yx_addArraySortMethods(yxClassObject *prototype) {
     yxActionObject_addNative(prototype, "sort", sort, -1);
     yxActionObject_addNative(prototype, "sortOn", sortOn, -1);
 }
+
+void yx_addArraySortFlags(yxFunctionObject *constructor) {
+    if (!constructor) return;
+    const struct {
+        const char *name;
+        int value;
+    } flags[] = {
+        {"CASEINSENSITIVE", SORT_CASEINSENSITIVE},
+        {"DESCENDING", SORT_DESCENDING},
+        {"UNIQUESORT", SORT_UNIQUESORT},
+        {"RETURNINDEXEDARRAY", SORT_RETURNINDEXEDARRAY},
+        {"NUMERIC", SORT_NUMERIC},
+    };
+    for (const auto &f : flags)
+        yxPropertyTable_add(&constructor->properties, f.name, yxActionValue_integer(f.value),
+                            PROP_READONLY | PROP_DONTENUM | PROP_PERMANENT);
+}

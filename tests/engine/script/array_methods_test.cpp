@@ -348,3 +348,21 @@ TEST(FunctionCallApply, ThisAndArguments) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ArraySortScript, TheFlagsAreConstantsOfTheArrayClass) {
+    ActionWriter a;
+    for (const char *name :
+         {"CASEINSENSITIVE", "DESCENDING", "UNIQUESORT", "RETURNINDEXEDARRAY", "NUMERIC"})
+        a.raw(traceMember("Array", name));
+    // trace([10, 9, 100].sort(Array.NUMERIC | Array.DESCENDING));
+    a.pushString("Array").op(ACTION_GETVARIABLE).pushString("NUMERIC").op(ACTION_GETMEMBER);
+    a.pushString("Array").op(ACTION_GETVARIABLE).pushString("DESCENDING").op(ACTION_GETMEMBER);
+    a.op(ACTION_BITOR).pushInt(1);
+    a.pushInt(100).pushInt(9).pushInt(10).pushInt(3).op(ACTION_INITARRAY);
+    a.pushString("sort").op(ACTION_CALLMETHOD).op(ACTION_TRACE).end();
+    EXPECT_EQ(tracesOf(a), (Strings{"1", "2", "4", "8", "16", "100,10,9"}));
+}
+
+} // namespace
