@@ -76,7 +76,8 @@ struct Sorter {
         return c < 0 ? -1 : c > 0 ? 1 : 0;
     }
 
-    // Negative: element i goes before element j.
+    // Positive: element i goes after element j (a compare function giving a boolean, true for
+    // "after", orders as well as one giving a negative number for "before").
     int compare(int i, int j) {
         int c = 0;
         if (compareFunction) {
@@ -106,7 +107,7 @@ struct Sorter {
                 const size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
                 size_t a = lo, b = mid, out = lo;
                 while (a < mid && b < hi)
-                    buffer[out++] = compare(order[b], order[a]) < 0 ? order[b++] : order[a++];
+                    buffer[out++] = compare(order[a], order[b]) > 0 ? order[b++] : order[a++];
                 while (a < mid)
                     buffer[out++] = order[a++];
                 while (b < hi)

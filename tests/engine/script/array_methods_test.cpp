@@ -265,8 +265,15 @@ TEST(ArraySortScript, CompareFunctionOrdersTheElements) {
     // With DESCENDING the compare function's order turns round.
     a.pushInt(2).pushString("down").op(ACTION_GETVARIABLE).pushInt(2);
     a.pushString("list").op(ACTION_GETVARIABLE).pushString("sort").op(ACTION_CALLMETHOD);
-    a.op(ACTION_TRACE).end();
-    EXPECT_EQ(tracesOf(a), (Strings{"10,3,2,1", "1,2,3,10"}));
+    a.op(ACTION_TRACE);
+    // A compare function giving a boolean (true: the first goes after): return b < a.
+    ActionWriter after;
+    after.pushString("b").op(ACTION_GETVARIABLE).pushString("a").op(ACTION_GETVARIABLE);
+    after.op(ACTION_LESS2).op(ACTION_RETURN);
+    a.defineFunction("after", {"a", "b"}, after);
+    a.raw(arrayOfInts("list", {3, 1, 2, 10, 2}));
+    a.raw(sortWith("list", "after")).raw(traceVariable("list")).end();
+    EXPECT_EQ(tracesOf(a), (Strings{"10,3,2,1", "1,2,3,10", "1,2,2,3,10"}));
 }
 
 TEST(ArraySortScript, CompareFunctionsThatLoopForeverOrThrowLeaveAPermutation) {
