@@ -465,6 +465,17 @@ std::vector<ActionSeed> scripts() {
                classP(), method(var("Object"), "registerClass", {str("clip"), var("P")}),
                method(var("this"), "attachMovie", {str("clip"), str("k"), num(8)}),
                trace(method(var("k"), "get"))}));
+    // trace(Number("0x1A")); trace(new Boolean(0).valueOf()); trace(parseInt(" -ff", 16));
+    // trace(parseFloat("1.5e2x")); trace(isNaN(NaN)); trace(isFinite(Infinity));
+    // trace(unescape(escape("a b%u00e9"))); trace(new Number(255).toString(2));
+    input("global_functions",
+          seq({trace(call("Number", {str("0x1A")})),
+               trace(method(construct("Boolean", {num(0)}), "valueOf")),
+               trace(call("parseInt", {str(" -ff"), num(16)})),
+               trace(call("parseFloat", {str("1.5e2x")})), trace(call("isNaN", {var("NaN")})),
+               trace(call("isFinite", {var("Infinity")})),
+               trace(call("unescape", {call("escape", {str("a b%u00e9")})})),
+               trace(method(construct("Number", {num(255)}), "toString", {num(2)}))}));
     // function f(x) { var y = x; var z; trace(this.x); trace(y); return z; }
     // x = "outer"; f("inner"); trace(x); trace(y); delete y; delete o.x;
     input("locals",

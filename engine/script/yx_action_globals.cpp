@@ -132,6 +132,7 @@ void makeGlobals(yxActionState *state) {
     addGlobal(global, "MovieClip", yx_movieClipConstructor(state));
 
     addClass(global, "Date", yx_initDateClass(state));
+    yx_addGlobalFunctions(state, global);
 
     state->globalObject = global;
     state->keyObject = key;

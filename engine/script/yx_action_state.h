@@ -74,6 +74,8 @@ struct yxActionState {
     int memberReadDepth = 0;
     int callMethodDepth = 0;
     int constructorDepth = 0;
+    // The native running now was called by new (read by natives at their start).
+    bool constructingNative = false;
 };
 
 // The state whose scripts are running on this thread (see above), or null.

@@ -33,3 +33,8 @@ struct yxKeyObject : yxActionObject {
 
 // A new Key object (one reference for the caller).
 yxKeyObject *yx_newKeyObject(yxActionState *state);
+
+// Number and Boolean (conversions, and classes with toString and valueOf), isNaN, isFinite,
+// parseInt, parseFloat, escape, unescape, NaN and Infinity, added to the global object
+// (yx_global_functions.cpp).
+void yx_addGlobalFunctions(yxActionState *state, yxActionObject *global);

@@ -44,8 +44,8 @@ void dropValues(yxActionContext *context, size_t keep) {
         context->stack.pop_back();
 }
 
-void callNative(yxFunctionObject *fn, yxActionObject *thisObj, yxActionContext *context,
-                int nargs) {
+void callNative(yxFunctionObject *fn, yxActionObject *thisObj, yxActionContext *context, int nargs,
+                int isConstructor) {
     const int wanted = fn->argCount;
     if (wanted > nargs) {
         // Missing trailing arguments read as undefined: they go beneath the actual ones, since
@@ -56,7 +56,12 @@ void callNative(yxFunctionObject *fn, yxActionObject *thisObj, yxActionContext *
     }
     const int consumed = wanted > nargs ? wanted : nargs;
     const size_t base = context->stack.size() - static_cast<size_t>(consumed);
+    // Natives that are also classes (String, Number, Boolean) read whether new called them.
+    yxActionState *state = context->state;
+    const bool wasConstructing = state && state->constructingNative;
+    if (state) state->constructingNative = isConstructor != 0;
     yxActionValue result = fn->native ? fn->native(thisObj, context, nargs) : yxActionValue_null();
+    if (state) state->constructingNative = wasConstructing;
     // Arguments beyond the native's own count (and any a native left) leave the stack, so
     // exactly the call's arguments are gone whatever the native popped.
     dropValues(context, base);
@@ -221,7 +226,7 @@ void yx_callFunction(yxActionObject *fn, yxActionObject *thisObj, yxActionContex
     if (function->functionKind == FUNCTION_SCRIPT)
         callScript(function, thisObj, current, superObj, nargs, isConstructor, name);
     else
-        callNative(function, thisObj, caller, nargs);
+        callNative(function, thisObj, caller, nargs, isConstructor);
 }
 
 void yx_return(yxActionContext **current) {

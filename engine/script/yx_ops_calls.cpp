@@ -3,6 +3,7 @@
 // call's arguments and pushes null.
 #include "yx_ops.h"
 
+#include "yx_action_state.h"
 #include "yx_diagnostics.h"
 
 #include <strings.h>
@@ -37,7 +38,8 @@ void callSuper(yxActionContext **current, int32_t nargs) {
     yx_callFunction(fn.object, context->target, current, p, nargs, 1, "super");
 }
 
-// CallFunction: the function is looked up on the target alone (not on the global object).
+// CallFunction: the function is a member of the target, or else of the global object (where
+// the global functions are); `this` is the target either way.
 void callByName(yxActionContext **current, const char *name, int32_t nargs) {
     if (strcasecmp(name, "super") == 0) {
         callSuper(current, nargs);
@@ -49,6 +51,11 @@ void callByName(yxActionContext **current, const char *name, int32_t nargs) {
     const yxActionValue v = target.object ? yxActionObject_getMember(context, target.object, name)
                                           : yxActionValue_undefined();
     yxHeldObject fn(functionOf(v));
+    yxActionObject *global = context->state ? context->state->globalObject : nullptr;
+    if (!fn.object && global && global != target.object) {
+        const yxActionValue g = yxActionObject_getMember(context, global, name);
+        fn.object = functionOf(g);
+    }
     if (!fn.object) {
         yx_warning("Couldn't find function \"%s\"", name);
         callNothing(current, nargs);

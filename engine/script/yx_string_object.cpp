@@ -14,13 +14,16 @@ yxActionValue stringGet(yxActionContext *context, yxActionObject *object, const 
     return yxActionObject_genericGet(context, object, name);
 }
 
-// String(value): a String object holding the value's text.
+// new String(value): a String object holding the value's text; String(value) called as a
+// function: the text itself (the empty text without an argument).
 yxActionValue stringConstructor(yxActionObject *, yxActionContext *context, int nargs) {
+    const bool constructing = context->state && context->state->constructingNative;
     std::string text;
     if (nargs > 0) {
         yxActionValue v = yx_pop(context);
         text = yxActionValue_takeString(context, v);
     }
+    if (!constructing) return yxActionValue_string(text);
     return yxActionValue_adoptObject(yxString_new(context->state, text));
 }
 

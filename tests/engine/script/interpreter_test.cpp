@@ -255,11 +255,12 @@ ActionWriter superCall() {
     return a;
 }
 
-// trace(String("x")); trace(typeof String);
-ActionWriter callFunctionOnTargetOnly() {
+// trace(String("x")); trace(typeof String); trace(noSuchFunction());
+ActionWriter callFunctionOnTargetThenGlobal() {
     ActionWriter a;
     a.pushString("x").pushInt(1).pushString("String").op(ACTION_CALLFUNCTION).op(ACTION_TRACE);
-    a.pushString("String").op(ACTION_GETVARIABLE).op(ACTION_TYPEOF).op(ACTION_TRACE).end();
+    a.pushString("String").op(ACTION_GETVARIABLE).op(ACTION_TYPEOF).op(ACTION_TRACE);
+    a.pushInt(0).pushString("noSuchFunction").op(ACTION_CALLFUNCTION).op(ACTION_TRACE).end();
     return a;
 }
 
@@ -331,10 +332,10 @@ std::vector<ScriptCase> scriptCases() {
         {"BranchToTheIfAfterANotLandsOnIt", andNot(false, false), {"no"}, {}},
         {"ShortCircuitTestsTheSecondCondition", andNot(true, false), {"yes"}, {}},
         {"ShortCircuitWithASecondTrueCondition", andNot(true, true), {"no"}, {}},
-        {"CallFunctionLooksOnTheTargetOnly",
-         callFunctionOnTargetOnly(),
-         {"null", "function"},
-         {"Couldn't find function \"String\""}},
+        {"CallFunctionLooksOnTheTargetThenTheGlobalObject",
+         callFunctionOnTargetThenGlobal(),
+         {"x", "function", "null"},
+         {"Couldn't find function \"noSuchFunction\""}},
     };
 }
 

@@ -484,12 +484,24 @@ TEST(StringObjects, ConstructorKeepsTheText) {
     ScriptState state;
     yxActionValue ctor = state.globalMember("String");
     ContextHolder context(state.player(), state.global());
-    yxActionValue s = callNative(context.get(), ctor, nullptr, {yxActionValue_double(2.5)});
+    // Called by new: a String object.
+    auto construct = [&](const std::vector<yxActionValue> &args) {
+        for (size_t i = args.size(); i-- > 0;)
+            yx_push(context.get(), args[i]);
+        yxActionContext *current = context.get();
+        yx_callFunction(ctor.object, nullptr, &current, nullptr, static_cast<int>(args.size()), 1);
+        return yx_pop(context.get());
+    };
+    yxActionValue s = construct({yxActionValue_double(2.5)});
+    yxActionValue empty = construct({});
     ASSERT_NE(yxString_cast(s.object), nullptr);
     EXPECT_EQ(yxString_cast(s.object)->text, "2.5");
     EXPECT_EQ(intMember(s.object, "length"), 3);
-    yxActionValue empty = callNative(context.get(), ctor, nullptr, {});
     EXPECT_EQ(intMember(empty.object, "length"), 0);
+    // Called as a function: the text itself.
+    yxActionValue text = callNative(context.get(), ctor, nullptr, {yxActionValue_double(2.5)});
+    ASSERT_EQ(text.type, VALUE_STRING);
+    EXPECT_STREQ(text.string, "2.5");
 }
 
 TEST(Globals, TheGlobalObjectHoldsTheClasses) {
@@ -498,13 +510,17 @@ TEST(Globals, TheGlobalObjectHoldsTheClasses) {
         const char *name;
         int type;
     } members[] = {
-        {"Key", VALUE_OBJECT},     {"Object", VALUE_FUNCTION},    {"Function", VALUE_FUNCTION},
-        {"Math", VALUE_OBJECT},    {"Array", VALUE_FUNCTION},     {"String", VALUE_FUNCTION},
-        {"Color", VALUE_FUNCTION}, {"MovieClip", VALUE_FUNCTION}, {"Date", VALUE_FUNCTION},
+        {"Key", VALUE_OBJECT},        {"Object", VALUE_FUNCTION},    {"Function", VALUE_FUNCTION},
+        {"Math", VALUE_OBJECT},       {"Array", VALUE_FUNCTION},     {"String", VALUE_FUNCTION},
+        {"Color", VALUE_FUNCTION},    {"MovieClip", VALUE_FUNCTION}, {"Date", VALUE_FUNCTION},
+        {"Number", VALUE_FUNCTION},   {"Boolean", VALUE_FUNCTION},   {"isNaN", VALUE_FUNCTION},
+        {"isFinite", VALUE_FUNCTION}, {"parseInt", VALUE_FUNCTION},  {"parseFloat", VALUE_FUNCTION},
+        {"escape", VALUE_FUNCTION},   {"unescape", VALUE_FUNCTION},  {"NaN", VALUE_DOUBLE},
+        {"Infinity", VALUE_DOUBLE},
     };
     for (const auto &m : members)
         EXPECT_EQ(state.globalMember(m.name).type, m.type) << m.name;
-    EXPECT_EQ(state.global()->properties.nEntries, 9);
+    EXPECT_EQ(state.global()->properties.nEntries, 19);
     EXPECT_EQ(state.globalMember("Key").object, state.player()->script->keyObject);
     // Each constructor's prototype is its class descriptor, which names it back.
     for (const char *name : {"Object", "Array", "String", "MovieClip"}) {
