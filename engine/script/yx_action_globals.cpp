@@ -9,6 +9,7 @@
 #include "yx_function_call.h"
 #include "yx_global_classes.h"
 #include "yx_interpreter.h"
+#include "yx_limits.h"
 #include "yx_movieclip_object.h"
 #include "yx_player.h"
 #include "yx_string_object.h"
@@ -33,6 +34,30 @@ yxActionValue notImplemented(yxActionContext *context, int nargs, const char *me
 
 yxActionValue addProperty(yxActionObject *, yxActionContext *context, int) {
     return notImplemented(context, 3, "Object.addProperty not implemented");
+}
+
+// o.hasOwnProperty(name): the name is one of o's own properties (not its prototypes'). Beyond
+// the original design, which has no such method.
+yxActionValue hasOwnProperty(yxActionObject *self, yxActionContext *context, int nargs) {
+    if (nargs < 1) return yxActionValue_boolean(0);
+    yxActionValue a = yx_pop(context);
+    yx_dropArguments(context, nargs - 1);
+    const std::string name = yxActionValue_takeString(context, a);
+    return yxActionValue_boolean(self && yxPropertyTable_lookup(&self->properties, name.c_str()));
+}
+
+// o.isPrototypeOf(v): o is on v's prototype chain (v itself not counted). Beyond the original
+// design. The chain is walked at most MAX_CHAIN_LINKS links.
+yxActionValue isPrototypeOf(yxActionObject *self, yxActionContext *context, int nargs) {
+    if (nargs < 1) return yxActionValue_boolean(0);
+    yxActionValue a = yx_pop(context);
+    yx_dropArguments(context, nargs - 1);
+    if (!self || !a.isObjectLike() || !a.object) return yxActionValue_boolean(0);
+    int links = 0;
+    for (const yxActionObject *o = a.object->proto; o && links < MAX_CHAIN_LINKS;
+         o = o->proto, links++)
+        if (o == self) return yxActionValue_boolean(1);
+    return yxActionValue_boolean(0);
 }
 
 yxActionValue watch(yxActionObject *, yxActionContext *context, int) {
@@ -107,6 +132,8 @@ void makeGlobals(yxActionState *state) {
     yxActionObject_setPrototype(object, root);
     yxActionObject_addNative(root, "addProperty", addProperty, 3);
     yxActionObject_addNative(root, "watch", watch, 3);
+    yxActionObject_addNative(root, "hasOwnProperty", hasOwnProperty, 1);
+    yxActionObject_addNative(root, "isPrototypeOf", isPrototypeOf, 1);
     yxActionObject_addNative(root, "unwatch", unwatch, 1);
     yxActionObject_addNative(object, "registerClass", registerClass, 2);
     addClass(global, "Object", object);

@@ -433,6 +433,26 @@ TEST(GlobalFunctions, TheTargetsOwnFunctionWinsOverTheGlobalOne) {
     EXPECT_EQ(tracesOf(a), (Strings{"mine", "7", "false"}));
 }
 
+TEST(ObjectMethods, HasOwnPropertyAndIsPrototypeOf) {
+    // o has its own a; p comes from Object.prototype; Object.prototype is on o's chain, not the
+    // other way round, and a plain value has no chain.
+    ActionWriter a;
+    a.raw(setVariable("o", construct("Object")));
+    a.raw(variable("o")).pushString("a").pushInt(1).op(ACTION_SETMEMBER);
+    a.raw(member(variable("Object"), "prototype")).pushString("p").pushInt(2);
+    a.op(ACTION_SETMEMBER);
+    a.raw(trace(method(variable("o"), "hasOwnProperty", {text("a")})));
+    a.raw(trace(method(variable("o"), "hasOwnProperty", {text("p")})));
+    a.raw(trace(member(variable("o"), "p")));
+    a.raw(trace(method(variable("o"), "hasOwnProperty")));
+    const ActionWriter proto = member(variable("Object"), "prototype");
+    a.raw(trace(method(proto, "isPrototypeOf", {variable("o")})));
+    a.raw(trace(method(variable("o"), "isPrototypeOf", {proto})));
+    a.raw(trace(method(proto, "isPrototypeOf", {integer(5)})));
+    a.end();
+    EXPECT_EQ(tracesOf(a), (Strings{"true", "false", "2", "false", "true", "false", "false"}));
+}
+
 TEST(GlobalFunctions, LongTextsAreBoundedAndCut) {
     // p: 2^18 "%" bytes (doubled 18 times), which escape to three times as many; escaping
     // that again would pass the string limit, so it is cut there and says so.
