@@ -4,6 +4,7 @@
 // output rate.
 #include "flash_sound.h"
 #include "flash_sound_device.h"
+#include "mp3_encode_args.h"
 #include "swf_core.h"
 #include "swf_sound_writer.h"
 #include "swf_writer.h"
@@ -174,31 +175,10 @@ std::vector<uint8_t> encodeMP3(const QTemporaryDir &dir, const std::vector<uint8
     f.write(reinterpret_cast<const char *>(pcm.data()), static_cast<qint64>(pcm.size()));
     f.close();
     QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-nostdin",
-                            "-loglevel",
-                            "error",
-                            "-y",
-                            "-f",
-                            "s16le",
-                            "-ar",
-                            "44100",
-                            "-ac",
-                            "1",
-                            "-i",
-                            raw,
-                            "-codec:a",
-                            "libmp3lame",
-                            "-b:a",
-                            "128k",
-                            "-map_metadata",
-                            "-1",
-                            "-id3v2_version",
-                            "0",
-                            "-write_xing",
-                            "0",
-                            "-f",
-                            "mp3",
-                            mp3});
+    QStringList args;
+    for (const std::string &arg : mp3EncodeArgs(raw.toStdString(), mp3.toStdString(), 44100))
+        args << QString::fromStdString(arg);
+    ffmpeg.start("ffmpeg", args);
     if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitStatus() != QProcess::NormalExit ||
         ffmpeg.exitCode() != 0)
         return {};

@@ -2,6 +2,7 @@
 // header and its length from the frame count and the frame rate, silence for a movie without
 // sound, one clear line and exit status 1 (and no file left) for every refused call, and a tone
 // started by a frame heard from that frame on.
+#include "mp3_encode_args.h"
 #include "process_runner.h"
 #include "swf_sound_writer.h"
 #include "swf_writer.h"
@@ -294,33 +295,9 @@ std::vector<uint8_t> encodeMP3(const TempFolder &folder, const std::vector<uint8
                                int rate) {
     const std::string raw = folder.write("signal.raw", pcm);
     const std::string mp3 = folder / "signal.mp3";
-    const ChildResult run = runProgram({FFMPEG,
-                                        "-nostdin",
-                                        "-loglevel",
-                                        "error",
-                                        "-y",
-                                        "-f",
-                                        "s16le",
-                                        "-ar",
-                                        std::to_string(rate),
-                                        "-ac",
-                                        "1",
-                                        "-i",
-                                        raw,
-                                        "-codec:a",
-                                        "libmp3lame",
-                                        "-b:a",
-                                        "128k",
-                                        "-map_metadata",
-                                        "-1",
-                                        "-id3v2_version",
-                                        "0",
-                                        "-write_xing",
-                                        "0",
-                                        "-f",
-                                        "mp3",
-                                        mp3},
-                                       kToolDeadlineSeconds);
+    std::vector<std::string> argv = mp3EncodeArgs(raw, mp3, rate);
+    argv.insert(argv.begin(), FFMPEG);
+    const ChildResult run = runProgram(argv, kToolDeadlineSeconds);
     if (run.describe() != "exit status 0") return {};
     return readFile(mp3);
 }
