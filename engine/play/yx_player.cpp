@@ -206,6 +206,7 @@ void yxPlayer_advanceFrame(yxPlayer *player) {
         yxMovieClip *clip = active[i];
         if (clip && !(clip->clipFlags & CLIP_REMOVED)) yxMovieClip_runFrame(player, clip);
     }
+    if (player->scripts && player->scripts->runTimers) player->scripts->runTimers(player);
 }
 
 int yxPlayer_runActions(yxPlayer *player, int unused) {
@@ -276,6 +277,8 @@ void yxPlayer_resize(yxPlayer *player, yxImage *image) {
     applyFit(player);
     yxUpdateList_add(player->updates, player->bounds);
     yxPlayer_render(player, nullptr, nullptr);
+    if (player->scripts && player->scripts->broadcastEvent)
+        player->scripts->broadcastEvent(player, SCRIPT_EVENT_STAGE_RESIZE);
 }
 
 int yxPlayer_mixSound(yxPlayer *player, int32_t *buffer, int *count) {

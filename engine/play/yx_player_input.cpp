@@ -23,6 +23,12 @@ void runHandlers(yxPlayer *player, int list) {
     }
 }
 
+// The script side's listeners hear the event after the player's own handling.
+void broadcast(yxPlayer *player, int event) {
+    if (player->scripts && player->scripts->broadcastEvent)
+        player->scripts->broadcastEvent(player, event);
+}
+
 // Pixels to render units, held in the range a coordinate can take.
 int32_t toUnits(int pixels) {
     return static_cast<int32_t>(std::clamp<int64_t>(int64_t{pixels} * 1024, INT32_MIN, INT32_MAX));
@@ -69,6 +75,7 @@ int yxPlayer_mouseMove(yxPlayer *player, int x, int y) {
         }
     }
     runHandlers(player, CLIPHANDLER_MOUSEMOVE);
+    broadcast(player, SCRIPT_EVENT_MOUSE_MOVE);
     return player->pointerOver;
 }
 
@@ -77,12 +84,16 @@ void yxPlayer_mouseDown(yxPlayer *player) {
     player->mouseIsDown = 1;
     if (player->activeButton) yxButton_press(player->activeButton);
     runHandlers(player, CLIPHANDLER_MOUSEDOWN);
+    broadcast(player, SCRIPT_EVENT_MOUSE_DOWN);
 }
 
 void yxPlayer_mouseUp(yxPlayer *player, int x, int y) {
     if (!player) return;
     player->mouseIsDown = 0;
-    if (!player->activeButton) return;
+    if (!player->activeButton) {
+        broadcast(player, SCRIPT_EVENT_MOUSE_UP);
+        return;
+    }
     if (player->pointerOver) {
         yxButton_release(player->activeButton);
     } else {
@@ -95,6 +106,7 @@ void yxPlayer_mouseUp(yxPlayer *player, int x, int y) {
         player->activeButton = hit;
     }
     runHandlers(player, CLIPHANDLER_MOUSEUP);
+    broadcast(player, SCRIPT_EVENT_MOUSE_UP);
 }
 
 void yxPlayer_keyDown(yxPlayer *player, int code) {
@@ -102,6 +114,7 @@ void yxPlayer_keyDown(yxPlayer *player, int code) {
     player->lastKey = static_cast<uint16_t>(code);
     player->keysDown[player->lastKey & 0xFF] = true;
     runHandlers(player, CLIPHANDLER_KEYDOWN);
+    broadcast(player, SCRIPT_EVENT_KEY_DOWN);
 }
 
 void yxPlayer_keyUp(yxPlayer *player, int code) {
@@ -109,6 +122,7 @@ void yxPlayer_keyUp(yxPlayer *player, int code) {
     player->lastKey = static_cast<uint16_t>(code);
     player->keysDown[player->lastKey & 0xFF] = false;
     runHandlers(player, CLIPHANDLER_KEYUP);
+    broadcast(player, SCRIPT_EVENT_KEY_UP);
 }
 
 yxDrawable *yxPlayer_hitTest(yxPlayer *player, int x, int y) {

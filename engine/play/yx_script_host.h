@@ -13,6 +13,16 @@ struct yxDrawable;
 struct yxMovieClip;
 struct yxPlayer;
 
+// Input and stage events the script side's listeners hear (broadcastEvent).
+enum yxScriptEvent {
+    SCRIPT_EVENT_KEY_DOWN = 0,
+    SCRIPT_EVENT_KEY_UP = 1,
+    SCRIPT_EVENT_MOUSE_MOVE = 2,
+    SCRIPT_EVENT_MOUSE_DOWN = 3,
+    SCRIPT_EVENT_MOUSE_UP = 4,
+    SCRIPT_EVENT_STAGE_RESIZE = 5,
+};
+
 struct yxScriptHost {
     // The player's script state: made when the player is made, after its stream; freed last
     // when it is destroyed (the clips and the movie's scripts hold script objects until then).
@@ -49,4 +59,10 @@ struct yxScriptHost {
     void (*unbindTextField)(yxActionObject *object, yxDrawable *field);
     // A variable loaded from a file (loadVariables): set on the object as a string.
     void (*setVariable)(yxActionObject *object, const std::string &name, const std::string &value);
+    // Beyond the original design, the scripts' timers and listeners. runTimers: at the end of
+    // each frame step (after the clips ran their frames), the intervals that are due run.
+    // broadcastEvent: after the player's own handling of an input or stage event (a
+    // yxScriptEvent), the listeners of Key, Mouse and Stage hear it. Either may be null.
+    void (*runTimers)(yxPlayer *player);
+    void (*broadcastEvent)(yxPlayer *player, int event);
 };

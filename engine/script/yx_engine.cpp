@@ -7,6 +7,7 @@
 #include "yx_action_runtime.h"
 #include "yx_action_state.h"
 #include "yx_movieclip_object.h"
+#include "yx_script_events.h"
 #include "yx_script_host.h"
 
 namespace {
@@ -86,6 +87,16 @@ void setVariable(yxActionObject *object, const std::string &name, const std::str
     yxActionObject_setMember(nullptr, object, name.c_str(), yxActionValue_string(value));
 }
 
+void runTimers(yxPlayer *player) {
+    yxActiveScript active(stateOf(player));
+    yx_runTimers(player);
+}
+
+void broadcastEvent(yxPlayer *player, int event) {
+    yxActiveScript active(stateOf(player));
+    yx_broadcastEvent(player, event);
+}
+
 const yxScriptHost actionScriptHost = {
     .createState = yx_initActionGlobals,
     .destroyState = yx_destroyActionGlobals,
@@ -104,6 +115,8 @@ const yxScriptHost actionScriptHost = {
     .bindTextField = bindTextField,
     .unbindTextField = unbindTextField,
     .setVariable = setVariable,
+    .runTimers = runTimers,
+    .broadcastEvent = broadcastEvent,
 };
 
 } // namespace
