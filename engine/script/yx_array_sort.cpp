@@ -1,10 +1,11 @@
 // Array sort and sortOn. sort(compare, flags) or sort(flags) orders the elements by their texts
 // (byte order), by their numbers with NUMERIC, or by what a compare function gives for a pair (a
-// negative number: the first goes first); sortOn(name or names, flags) orders objects by those
-// members. Undefined elements go last. DESCENDING turns the order round, CASEINSENSITIVE
-// compares texts in lower case, UNIQUESORT gives 0 and leaves the array as it is when two
-// elements are equal, RETURNINDEXEDARRAY gives the elements' indices in sorted order and leaves
-// the array as it is. Otherwise the result is the array, sorted.
+// negative number: the first goes first); sortOn(name or names, flags or a flags array) orders
+// objects by those members, each by its own flags when given an array. Undefined elements go last.
+// DESCENDING turns the order round, CASEINSENSITIVE compares texts in lower case, UNIQUESORT gives
+// 0 and leaves the array as it is when two elements are equal, RETURNINDEXEDARRAY gives the
+// elements' indices in sorted order and leaves the array as it is. Otherwise the result is the
+// array, sorted.
 //
 // The sort is a merge sort of indices: it is stable and ends with a permutation whatever a
 // compare function gives. The elements are copied first and stored back only when the sort
@@ -42,38 +43,50 @@ struct SortKey {
 
 struct Sorter {
     yxActionContext *context = nullptr;
-    int flags = 0;
+    int flags = 0;               // of the whole sort: UNIQUESORT, RETURNINDEXEDARRAY
+    std::vector<int> fieldFlags; // per key: NUMERIC, CASEINSENSITIVE, DESCENDING
     yxActionObject *compareFunction = nullptr;
     Values elements;
     std::vector<std::vector<SortKey>> keys; // per element, one per field
     bool stopped = false;
     bool equalSeen = false;
 
-    SortKey keyOf(const yxActionValue &v) const {
+    SortKey keyOf(const yxActionValue &v, int keyFlags) const {
         SortKey key;
         key.undefined = v.type == VALUE_UNDEFINED;
         if (key.undefined) return key;
-        if (flags & SORT_NUMERIC) {
+        if (keyFlags & SORT_NUMERIC) {
             key.number = yxActionValue_toNumber(v);
         } else {
             key.text = yxActionValue_toString(context, v);
-            if (flags & SORT_CASEINSENSITIVE)
+            if (keyFlags & SORT_CASEINSENSITIVE)
                 for (char &c : key.text)
                     c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         }
         return key;
     }
 
-    int compareKeys(const SortKey &a, const SortKey &b) const {
+    int compareKeys(const SortKey &a, const SortKey &b, int keyFlags) const {
         if (a.undefined || b.undefined)
             return a.undefined == b.undefined ? 0 : a.undefined ? 1 : -1;
-        if (flags & SORT_NUMERIC) {
+        if (keyFlags & SORT_NUMERIC) {
             const bool na = std::isnan(a.number), nb = std::isnan(b.number);
             if (na || nb) return na == nb ? 0 : na ? 1 : -1;
             return a.number < b.number ? -1 : a.number > b.number ? 1 : 0;
         }
         const int c = a.text.compare(b.text);
         return c < 0 ? -1 : c > 0 ? 1 : 0;
+    }
+
+    // The keys' order, each field by its own flags (DESCENDING turns that field's order round).
+    int compareFields(const std::vector<SortKey> &ka, const std::vector<SortKey> &kb) const {
+        for (size_t f = 0; f < ka.size(); f++) {
+            const int keyFlags = fieldFlags[f];
+            const int c = compareKeys(ka[f], kb[f], keyFlags);
+            if (c == 0) continue;
+            return (keyFlags & SORT_DESCENDING) ? -c : c;
+        }
+        return 0;
     }
 
     // Positive: element i goes after element j (a compare function giving a boolean, true for
@@ -88,14 +101,13 @@ struct Sorter {
             if (yx_frameAllowanceSpent(context->state)) stopped = true;
             const double d = yxActionValue_toNumber(r);
             c = std::isnan(d) || d == 0 ? 0 : d < 0 ? -1 : 1;
+            if (flags & SORT_DESCENDING) c = -c;
         } else {
             yx_chargeWork(context->state, 1);
-            const auto &ka = keys[static_cast<size_t>(i)], &kb = keys[static_cast<size_t>(j)];
-            for (size_t f = 0; f < ka.size() && c == 0; f++)
-                c = compareKeys(ka[f], kb[f]);
+            c = compareFields(keys[static_cast<size_t>(i)], keys[static_cast<size_t>(j)]);
         }
         if (c == 0) equalSeen = true;
-        return (flags & SORT_DESCENDING) ? -c : c;
+        return c;
     }
 
     // Bottom-up merge sort of 0 .. n-1; false when it was stopped.
@@ -176,10 +188,31 @@ yxActionValue sort(yxActionObject *thisObject, yxActionContext *context, int nar
         sorter.compareFunction = args[next++].object;
     if (next < args.size()) sorter.flags = yxActionValue_toInteger(args[next]);
     takeElements(sorter, array);
+    sorter.fieldFlags = {sorter.flags};
     if (!sorter.compareFunction)
         for (const yxActionValue &v : sorter.elements)
-            sorter.keys.push_back({sorter.keyOf(v)});
+            sorter.keys.push_back({sorter.keyOf(v, sorter.flags)});
     return sortArray(array, sorter);
+}
+
+// sortOn's flags: one value for every field, or an array with one value per field (the whole
+// sort's UNIQUESORT and RETURNINDEXEDARRAY taken from its first); an array of another length
+// leaves every field at 0.
+void setFieldFlags(Sorter &sorter, yxActionContext *context, const yxActionValue &flags,
+                   size_t nFields) {
+    const yxArrayObject *list = flags.type == VALUE_OBJECT ? yxArray_cast(flags.object) : nullptr;
+    if (!list) {
+        sorter.flags = yxActionValue_toInteger(flags);
+        sorter.fieldFlags.assign(nFields, sorter.flags);
+        return;
+    }
+    sorter.fieldFlags.assign(nFields, 0);
+    if (static_cast<size_t>(list->length) != nFields) return;
+    yx_chargeWork(context->state, nFields);
+    for (size_t f = 0; f < nFields; f++)
+        sorter.fieldFlags[f] = yxActionValue_toInteger(yxArray_get(list, static_cast<int>(f)));
+    if (nFields > 0)
+        sorter.flags = sorter.fieldFlags[0] & (SORT_UNIQUESORT | SORT_RETURNINDEXEDARRAY);
 }
 
 // sortOn(fieldName or [fieldNames], flags): elements that are no objects have undefined fields.
@@ -199,7 +232,8 @@ yxActionValue sortOn(yxActionObject *thisObject, yxActionContext *context, int n
     }
     Sorter sorter;
     sorter.context = context;
-    if (args.size() > 1) sorter.flags = yxActionValue_toInteger(args[1]);
+    setFieldFlags(sorter, context, args.size() > 1 ? args[1] : yxActionValue_undefined(),
+                  fields.size());
     takeElements(sorter, array);
     yx_chargeWork(context->state, sorter.elements.size() * fields.size());
     for (const yxActionValue &v : sorter.elements) {
@@ -208,7 +242,7 @@ yxActionValue sortOn(yxActionObject *thisObject, yxActionContext *context, int n
             const yxActionValue member =
                 v.isObjectLike() ? yxActionObject_getMember(context, v.object, field.c_str())
                                  : yxActionValue_undefined();
-            keys.push_back(sorter.keyOf(member));
+            keys.push_back(sorter.keyOf(member, sorter.fieldFlags[keys.size()]));
         }
         sorter.keys.push_back(std::move(keys));
     }

@@ -173,6 +173,11 @@ TEST_F(ArrayMethodTable, SortOnOrdersObjectsByTheirFields) {
     }
     objects.push_back(integer(7)); // no object: its fields are undefined
     yxArrayObject *fields = arrayOf({str("name"), str("age")});
+    // Per-field flags: name as it is, age numeric descending; name descending, age numeric; a
+    // list of another length than the fields leaves every field at 0.
+    yxArrayObject *nameUpAgeDown = arrayOf({integer(0), integer(16 | 2)});
+    yxArrayObject *nameDownAgeUp = arrayOf({integer(2), integer(16)});
+    yxArrayObject *tooShort = arrayOf({integer(16 | 2)});
     const struct {
         Values args;
         const char *order; // names, "?" for the number
@@ -182,6 +187,11 @@ TEST_F(ArrayMethodTable, SortOnOrdersObjectsByTheirFields) {
         {{str("age")}, "bo/12 bo/30 Al/4 cy/4 ?"},
         {{str("name")}, "Al/4 bo/30 bo/12 cy/4 ?"},
         {{yxActionValue_object(fields)}, "Al/4 bo/12 bo/30 cy/4 ?"},
+        {{yxActionValue_object(fields), yxActionValue_object(nameUpAgeDown)},
+         "Al/4 bo/30 bo/12 cy/4 ?"},
+        {{yxActionValue_object(fields), yxActionValue_object(nameDownAgeUp)},
+         "? cy/4 bo/12 bo/30 Al/4"},
+        {{yxActionValue_object(fields), yxActionValue_object(tooShort)}, "Al/4 bo/12 bo/30 cy/4 ?"},
     };
     for (const auto &c : cases) {
         yxArrayObject *a = arrayOf(objects);
@@ -208,7 +218,8 @@ TEST_F(ArrayMethodTable, SortOnOrdersObjectsByTheirFields) {
     const yxActionValue unique = callOn(a, "sortOn", {str("age"), integer(4 | 16)});
     EXPECT_EQ(show(unique), "0");
     yxActionObject_release(a);
-    yxActionObject_release(fields);
+    for (yxArrayObject *list : {fields, nameUpAgeDown, nameDownAgeUp, tooShort})
+        yxActionObject_release(list);
 }
 
 TEST_F(ArrayMethodTable, OnAnotherThisGiveUndefinedAndTakeTheirArguments) {
