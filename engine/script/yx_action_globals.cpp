@@ -135,6 +135,7 @@ void makeGlobals(yxActionState *state) {
     yxActionObject_addNative(root, "hasOwnProperty", hasOwnProperty, 1);
     yxActionObject_addNative(root, "isPrototypeOf", isPrototypeOf, 1);
     yxActionObject_addNative(root, "unwatch", unwatch, 1);
+    yx_addObjectTextMethods(root);
     yxActionObject_addNative(object, "registerClass", registerClass, 2);
     addClass(global, "Object", object);
 

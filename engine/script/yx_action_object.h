@@ -90,6 +90,8 @@ struct yxActionHeap {
     yxClassObject *movieClipPrototype = nullptr;
     yxFunctionObject *movieClipConstructor = nullptr;
     yxClassObject *colorPrototype = nullptr;
+    yxClassObject *numberPrototype = nullptr; // of the objects numbers become for a method call
+    yxClassObject *booleanPrototype = nullptr;
 };
 
 // A class descriptor: its operations are offered to the objects whose chain reaches it.

@@ -38,3 +38,11 @@ yxKeyObject *yx_newKeyObject(yxActionState *state);
 // parseInt, parseFloat, escape, unescape, NaN and Infinity, added to the global object
 // (yx_global_functions.cpp).
 void yx_addGlobalFunctions(yxActionState *state, yxActionObject *global);
+
+// The object a number or a boolean stands for when a method is called on it (5.toString()): a
+// Number or Boolean object holding it, with one reference for the caller; null for other values.
+yxActionObject *yx_wrapPrimitive(yxActionState *state, const yxActionValue &value);
+
+// Object.prototype's toString (the value's own text, "[type Object]" or "[type Function]") and
+// valueOf (the object itself).
+void yx_addObjectTextMethods(yxActionObject *rootPrototype);

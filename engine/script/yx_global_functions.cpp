@@ -329,6 +329,9 @@ void addValueClass(yxActionState *state, yxActionObject *global, const char *nam
     yxActionObject_addNative(proto, "valueOf", valueOf, 0);
     yxFunctionObject *function = yxActionObject_newNativeFunction(state, constructor, 1);
     yxActionObject_setPrototype(function, proto);
+    if (state)
+        (toString == numberToString ? state->heap.numberPrototype : state->heap.booleanPrototype) =
+            proto;
     if (toString == numberToString) {
         const struct {
             const char *name;
@@ -345,7 +348,44 @@ void addValueClass(yxActionState *state, yxActionObject *global, const char *nam
     yxActionObject_release(function);
 }
 
+// Object.prototype.toString: the text an object converts to without a toString of its own.
+yxActionValue objectToString(yxActionObject *thisObject, yxActionContext *context, int nargs) {
+    yx_dropArguments(context, nargs);
+    const bool function = thisObject && thisObject->kind == OBJECT_FUNCTION;
+    return yxActionValue_string(function ? "[type Function]" : "[type Object]");
+}
+
+yxActionValue objectValueOf(yxActionObject *thisObject, yxActionContext *context, int nargs) {
+    yx_dropArguments(context, nargs);
+    if (!thisObject) return yxActionValue_undefined();
+    return yxActionValue_object(thisObject);
+}
+
 } // namespace
+
+yxActionObject *yx_wrapPrimitive(yxActionState *state, const yxActionValue &value) {
+    if (!state) return nullptr;
+    yxClassObject *proto = nullptr;
+    yxActionValue held;
+    if (value.type == VALUE_INTEGER || value.type == VALUE_DOUBLE) {
+        proto = state->heap.numberPrototype;
+        held = yxActionValue_double(yxActionValue_toNumber(value));
+    } else if (value.type == VALUE_BOOLEAN) {
+        proto = state->heap.booleanPrototype;
+        held = value;
+    }
+    if (!proto) return nullptr;
+    auto *object = new yxValueObject;
+    yxActionObject_init(state, object, proto, proto);
+    object->value = std::move(held);
+    return object;
+}
+
+void yx_addObjectTextMethods(yxActionObject *rootPrototype) {
+    if (!rootPrototype) return;
+    yxActionObject_addNative(rootPrototype, "toString", objectToString, 0);
+    yxActionObject_addNative(rootPrototype, "valueOf", objectValueOf, 0);
+}
 
 void yx_addGlobalFunctions(yxActionState *state, yxActionObject *global) {
     if (!global) return;

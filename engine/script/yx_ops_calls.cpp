@@ -5,6 +5,7 @@
 
 #include "yx_action_state.h"
 #include "yx_diagnostics.h"
+#include "yx_global_classes.h"
 
 #include <strings.h>
 
@@ -86,7 +87,9 @@ void callMethod(yxActionContext **current, const char *name) {
     yxActionContext *context = *current;
     const yxActionValue a = yx_pop(context);
     const int32_t nargs = yxActionValue_toInteger(yx_pop(context));
-    yxHeldObject object(yxActionValue_asObject(context->state, a));
+    // Beyond the original design, a number or a boolean calls its class's methods too.
+    yxActionObject *wrapped = yx_wrapPrimitive(context->state, a);
+    yxHeldObject object(wrapped ? wrapped : yxActionValue_asObject(context->state, a));
     const yxActionValue v = object.object ? yxActionObject_getMember(context, object.object, name)
                                           : yxActionValue_undefined();
     yxHeldObject fn(functionOf(v));

@@ -453,6 +453,28 @@ TEST(ObjectMethods, HasOwnPropertyAndIsPrototypeOf) {
     EXPECT_EQ(tracesOf(a), (Strings{"true", "false", "2", "false", "true", "false", "false"}));
 }
 
+TEST(ObjectMethods, NumbersAndBooleansCallTheirClassesMethods) {
+    // (255).toString(16), (2.5).toString(), true.toString(), (7).valueOf() + 1; a number has
+    // no method its class lacks; objects' own text comes from Object.prototype.toString, and
+    // valueOf gives the object itself.
+    ActionWriter a;
+    a.raw(trace(method(integer(255), "toString", {integer(16)})));
+    a.raw(trace(method(number(2.5), "toString")));
+    a.raw(trace(method(ActionWriter().pushBool(true), "toString")));
+    a.raw(trace(ActionWriter().raw(method(integer(7), "valueOf")).pushInt(1).op(ACTION_ADD2)));
+    a.raw(trace(method(integer(7), "nothing")));
+    a.raw(setVariable("o", construct("Object")));
+    a.raw(trace(method(variable("o"), "toString")));
+    a.raw(trace(method(functionReturning("f"), "toString")));
+    a.raw(trace(ActionWriter()
+                    .raw(method(variable("o"), "valueOf"))
+                    .raw(variable("o"))
+                    .op(ACTION_STRICTEQUALS)));
+    a.end();
+    EXPECT_EQ(tracesOf(a), (Strings{"ff", "2.5", "true", "8", "null", "[type Object]",
+                                    "[type Function]", "true"}));
+}
+
 TEST(GlobalFunctions, LongTextsAreBoundedAndCut) {
     // p: 2^18 "%" bytes (doubled 18 times), which escape to three times as many; escaping
     // that again would pass the string limit, so it is cut there and says so.
