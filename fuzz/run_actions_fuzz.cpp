@@ -5,12 +5,16 @@
 // decodes the block) and plays two frame cycles the way a host does (advance, run the actions
 // until the queue is empty, render), so the byte-code reader, the interpreter, the objects and
 // the clip runtime all see hostile code, and what the script left (handlers, queued blocks,
-// clips) meets the second frame. The player's op allowances are the fuzz targets' small ones
-// (fuzz_op_limits.h): a hostile script that spends them all takes a few milliseconds, not the
-// seconds the engine's allowance takes under the fuzz build's instrumentation. Warnings and fatal
-// errors are swallowed (a fatal handler that returns is part of what is exercised); traced texts
-// are dropped after their bytes are read.
+// clips) meets the later frames. The movie also exports a short sound as "tone" (for Sound
+// objects); the player keeps the virtual clock (so intervals fire by frame, the same each run),
+// and between the frame cycles the pointer moves, presses and releases, a key goes down and up
+// and the stage is resized once, so script listeners and intervals run too. The player's op
+// allowances are the fuzz targets' small ones (fuzz_op_limits.h): a hostile script that spends them
+// all takes a few milliseconds, not the seconds the engine's allowance takes under the fuzz build's
+// instrumentation. Warnings and fatal errors are swallowed (a fatal handler that returns is part of
+// what is exercised); traced texts are dropped after their bytes are read.
 #include "fuzz_op_limits.h"
+#include "swf_sound_writer.h"
 #include "swf_writer.h"
 
 #include "yx_action_object.h"
@@ -18,6 +22,7 @@
 #include "yx_engine.h"
 #include "yx_image.h"
 #include "yx_player.h"
+#include "yx_sound_mixer.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -28,13 +33,14 @@
 namespace {
 
 const int IMAGE_SIZE = 32;
-const int FRAME_CYCLES = 2;
+const int FRAME_CYCLES = 4;
 // The host's loop runs the actions until the call returns 0; the bound keeps a wrong return
 // value from hanging the target.
 const int MAX_ACTION_RUNS = 1000;
 
 const int SQUARE_ID = 1;
 const int SPRITE_ID = 2;
+const int SOUND_ID = 3;
 const int SQUARE_TWIPS = 200;
 
 enum { PLACE_MOVE = 0x01, PLACE_CHARACTER = 0x02, PLACE_MATRIX = 0x04, PLACE_NAME = 0x20 };
@@ -87,7 +93,15 @@ std::vector<uint8_t> movieAround(const uint8_t *script, size_t size) {
     blocks.block(SWF_SETBACKGROUNDCOLOR, SwfWriter().rgb(0xFFFFFF));
     blocks.block(SWF_DEFINESHAPE, square());
     blocks.block(SWF_DEFINESPRITE, sprite());
-    blocks.block(SWF_EXPORTASSETS, SwfWriter().u16(1).u16(SPRITE_ID).str("clip"));
+    SwfSound tone;
+    tone.id = SOUND_ID;
+    tone.rate = SWF_RATE_5K;
+    tone.sixteenBits = false;
+    tone.data = swfSinePCM(440, 5500, 8, false, 256);
+    tone.sampleCount = 256;
+    blocks.block(SWF_DEFINESOUND, swfDefineSoundBody(tone));
+    blocks.block(SWF_EXPORTASSETS,
+                 SwfWriter().u16(2).u16(SPRITE_ID).str("clip").u16(SOUND_ID).str("tone"));
     blocks.block(SWF_PLACEOBJECT2,
                  placeObject2(PLACE_CHARACTER | PLACE_MATRIX | PLACE_NAME, 1, SPRITE_ID, 400, "a"));
     blocks.block(SWF_DOACTION, SwfWriter().raw(std::vector<uint8_t>(script, script + size)), true);
@@ -101,13 +115,34 @@ std::vector<uint8_t> movieAround(const uint8_t *script, size_t size) {
     return swfMovie(header, blocks);
 }
 
-void play(yxPlayer *player) {
+void runActions(yxPlayer *player) {
+    for (int run = 0; run < MAX_ACTION_RUNS && yxPlayer_runActions(player, 0); ++run) {
+    }
+}
+
+// Input between the frame cycles, as a host gives it; the second cycle ends with a resize into
+// the second image.
+void giveInput(yxPlayer *player, int cycle, yxImage *resized) {
+    yxPlayer_mouseMove(player, 5 + cycle, 5);
+    yxPlayer_mouseDown(player);
+    yxPlayer_mouseUp(player, 6 + cycle, 5);
+    yxPlayer_keyDown(player, 65 + cycle);
+    yxPlayer_keyUp(player, 65 + cycle);
+    if (cycle == 1 && resized) yxPlayer_resize(player, resized);
+    runActions(player);
+}
+
+void play(yxPlayer *player, yxImage *resized) {
     for (int cycle = 0; cycle < FRAME_CYCLES; ++cycle) {
         yxPlayer_advanceFrame(player);
-        for (int run = 0; run < MAX_ACTION_RUNS && yxPlayer_runActions(player, 0); ++run) {
-        }
+        runActions(player);
         yxPlayer_render(player, nullptr, nullptr);
+        giveInput(player, cycle, resized);
     }
+    // Whatever the sounds started is mixed once.
+    std::vector<int32_t> mixed(2 * (1024 + SOUND_MIX_ROOM));
+    int count = 1024;
+    yxPlayer_mixSound(player, mixed.data(), &count);
 }
 
 } // namespace
@@ -130,14 +165,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FILE *file = fmemopen(movie.data(), movie.size(), "rb");
     if (!file) return 0;
     yxImage *image = yxImage_new(IMAGE_SIZE, IMAGE_SIZE);
+    yxImage *resized = yxImage_new(IMAGE_SIZE + 8, IMAGE_SIZE);
     yxPlayer *player = image ? yxPlayer_new(file, image) : nullptr;
     if (player) {
         limitFuzzOps(player);
         yx_setTraceHandler(player, dropTrace, nullptr);
+        yxPlayer_useVirtualClock(player, true);
     }
-    if (player && yxPlayer_prepare(player) == 0) play(player);
+    if (player && yxPlayer_prepare(player) == 0) play(player, resized);
     if (player) yxPlayer_destroy(player);
     yxImage_free(image);
+    yxImage_free(resized);
     fclose(file);
     return 0;
 }
