@@ -38,3 +38,7 @@ yxKeyObject *yx_newKeyObject(yxActionState *state);
 // parseInt, parseFloat, escape, unescape, NaN and Infinity, added to the global object
 // (yx_global_functions.cpp).
 void yx_addGlobalFunctions(yxActionState *state, yxActionObject *global);
+
+// The Selection object: the focused text field and its selection (one reference for the
+// caller; yx_selection_class.cpp).
+yxActionObject *yx_newSelectionObject(yxActionState *state);
