@@ -10,7 +10,8 @@
 
 namespace {
 
-// Every clip is visited at most once, so the walk is bounded by the live clip limit.
+// Every clip is visited at most once (the live clip limit bounds the walk), and the recursion is
+// as deep as clips nest (PLAYER_MAX_CLIP_NESTING).
 yxMovieClip *clipAt(const yxMovieClip *clip, int32_t x, int32_t y, const yxMovieClip *excluded) {
     if (!clip || clip == excluded || !clip->displayList) return nullptr;
     for (yxDrawable *d = clip->displayList->last; d; d = d->prev) {

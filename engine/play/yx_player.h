@@ -160,6 +160,10 @@ void yxPlayer_registerClass(yxPlayer *player, const char *name, yxActionObject *
 // none) that holds it. yxPlayer_mouseMove moves it.
 void yxPlayer_startDrag(yxPlayer *player, yxMovieClip *clip, int lockCentre, yxRect bounds);
 void yxPlayer_stopDrag(yxPlayer *player);
+// A script's stopDrag: records the slash path of the clip under the pointer (not the dragged clip
+// nor one inside it; "" for none) as the drop target, then stops. Clips being taken down stop
+// the drag with yxPlayer_stopDrag, which looks at nothing.
+void yxPlayer_dropDragged(yxPlayer *player);
 // Clamps a stage point into the drag constraint, which is in the dragged clip's parent's
 // coordinates (nothing without a drag or a constraint).
 void yxPlayer_clampDragPoint(const yxPlayer *player, int32_t *x, int32_t *y);

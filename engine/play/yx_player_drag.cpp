@@ -28,10 +28,15 @@ void yxPlayer_startDrag(yxPlayer *player, yxMovieClip *clip, int lockCentre, yxR
 
 void yxPlayer_stopDrag(yxPlayer *player) {
     if (!player) return;
+    player->dragTarget = nullptr;
+    player->dragBounds = yxRect{YX_RECT_EMPTY, 0, 0, 0};
+}
+
+void yxPlayer_dropDragged(yxPlayer *player) {
+    if (!player) return;
     // The clip under the pointer where the dragged clip is let go is its drop target.
     if (const yxMovieClip *dragged = player->dragTarget)
         player->dropTarget = yxMovieClip_slashPath(
             yxPlayer_clipAtPoint(player, player->mouseX, player->mouseY, dragged));
-    player->dragTarget = nullptr;
-    player->dragBounds = yxRect{YX_RECT_EMPTY, 0, 0, 0};
+    yxPlayer_stopDrag(player);
 }
