@@ -82,6 +82,7 @@ int swf_core::open(const char *path, int width, int height) {
     }
     yx_setTraceHandler(player, onTrace, nullptr);
     yxPlayer_setMovieFolder(player, yx_movieFolderOf(path).c_str());
+    yxPlayer_setMoviePath(player, path);
     int prepared = -1;
     const bool clean = guarded([&] { prepared = yxPlayer_prepare(player); });
     if (prepared != 0) {

@@ -125,3 +125,6 @@ constexpr int MAX_ARRAY_LENGTH = 1000000;
 // The longest Key listener list: a script adding listeners in a loop would grow it by up to a
 // million entries a frame, for ever.
 constexpr size_t MAX_KEY_LISTENERS = 65536;
+// Text fields scripts make with createTextField over a player's life: each keeps a small
+// definition until the movie goes.
+constexpr size_t MAX_CREATED_FIELDS = 4096;

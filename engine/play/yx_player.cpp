@@ -234,6 +234,10 @@ void yxPlayer_setMovieFolder(yxPlayer *player, const char *folder) {
     if (player && player->stream) player->stream->folder = folder ? folder : "";
 }
 
+void yxPlayer_setMoviePath(yxPlayer *player, const char *path) {
+    if (player) player->moviePath = path ? path : "";
+}
+
 void yxPlayer_setQuality(yxPlayer *player, yxQuality quality) {
     if (!player || player->quality == quality) return;
     player->quality = quality;

@@ -16,6 +16,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 struct yxAction;
@@ -77,6 +78,8 @@ struct yxPlayer {
     int64_t framesAdvanced = 0;
     yxMovieClip *dragTarget = nullptr;
     yxRect dragBounds = {YX_RECT_EMPTY, 0, 0, 0};
+    std::string dropTarget; // slash path of the clip under the last dropped clip, or ""
+    std::string moviePath;  // the path the movie was opened with (scripts' _url), or ""
     uint16_t lastKey = 0;
     bool keysDown[256] = {}; // by the low byte of the key code: held down
     int mouseX = 0;          // render units
@@ -122,6 +125,9 @@ void yxPlayer_render(yxPlayer *player, yxRect **rects, int *count);
 // files; yx_movie_files.h): set before yxPlayer_prepare, which reads the imports. Without one the
 // movie brings no files.
 void yxPlayer_setMovieFolder(yxPlayer *player, const char *folder);
+// The path the movie was opened with, as scripts see it in _url ("file://" and the path); it is
+// only stored, never looked up.
+void yxPlayer_setMoviePath(yxPlayer *player, const char *path);
 // Beyond the original design: a virtual clock for the scripts, advancing by one frame's length
 // (1000 / frame rate ms) with each yxPlayer_advanceFrame instead of with the wall clock, so that
 // a movie timing itself plays the same however fast the host plays it (the tools use it).
@@ -154,6 +160,10 @@ void yxPlayer_registerClass(yxPlayer *player, const char *name, yxActionObject *
 // none) that holds it. yxPlayer_mouseMove moves it.
 void yxPlayer_startDrag(yxPlayer *player, yxMovieClip *clip, int lockCentre, yxRect bounds);
 void yxPlayer_stopDrag(yxPlayer *player);
+// A script's stopDrag: records the slash path of the clip under the pointer (not the dragged clip
+// nor one inside it; "" for none) as the drop target, then stops. Clips being taken down stop
+// the drag with yxPlayer_stopDrag, which looks at nothing.
+void yxPlayer_dropDragged(yxPlayer *player);
 // Clamps a stage point into the drag constraint, which is in the dragged clip's parent's
 // coordinates (nothing without a drag or a constraint).
 void yxPlayer_clampDragPoint(const yxPlayer *player, int32_t *x, int32_t *y);

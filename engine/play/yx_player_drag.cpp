@@ -2,6 +2,7 @@
 // the pointer into the constraint (in the parent's coordinates) that yxPlayer_mouseMove uses.
 #include "yx_player.h"
 
+#include "yx_clip_paths.h"
 #include "yx_movie_clip.h"
 
 void yxPlayer_clampDragPoint(const yxPlayer *player, int32_t *x, int32_t *y) {
@@ -29,4 +30,13 @@ void yxPlayer_stopDrag(yxPlayer *player) {
     if (!player) return;
     player->dragTarget = nullptr;
     player->dragBounds = yxRect{YX_RECT_EMPTY, 0, 0, 0};
+}
+
+void yxPlayer_dropDragged(yxPlayer *player) {
+    if (!player) return;
+    // The clip under the pointer where the dragged clip is let go is its drop target.
+    if (const yxMovieClip *dragged = player->dragTarget)
+        player->dropTarget = yxMovieClip_slashPath(
+            yxPlayer_clipAtPoint(player, player->mouseX, player->mouseY, dragged));
+    yxPlayer_stopDrag(player);
 }

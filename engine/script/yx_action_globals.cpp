@@ -147,6 +147,10 @@ void makeGlobals(yxActionState *state) {
     addGlobal(global, "Math", math);
     yxActionObject_release(math);
 
+    yxActionObject *selection = yx_newSelectionObject(state);
+    addGlobal(global, "Selection", selection);
+    yxActionObject_release(selection);
+
     yxFunctionObject *array = yx_initArrayClass(state);
     yx_addArrayMethods(yx_arrayPrototype(state));
     yx_addArraySortFlags(array);

@@ -46,3 +46,7 @@ yxActionObject *yx_wrapPrimitive(yxActionState *state, const yxActionValue &valu
 // Object.prototype's toString (the value's own text, "[type Object]" or "[type Function]") and
 // valueOf (the object itself).
 void yx_addObjectTextMethods(yxActionObject *rootPrototype);
+
+// The Selection object: the focused text field and its selection (one reference for the
+// caller; yx_selection_class.cpp).
+yxActionObject *yx_newSelectionObject(yxActionState *state);

@@ -163,7 +163,7 @@ yxActionValue startDrag(yxActionObject *thisObject, yxActionContext *context, in
 }
 
 yxActionValue stopDrag(yxActionObject *, yxActionContext *context, int) {
-    yxPlayer_stopDrag(playerOf(context));
+    yxPlayer_dropDragged(playerOf(context));
     return yxActionValue_null();
 }
 

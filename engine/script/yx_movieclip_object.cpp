@@ -4,6 +4,7 @@
 // keeping objects in step with the clips the runtime makes and destroys.
 #include "yx_movieclip_object.h"
 
+#include "yx_clip_properties.h"
 #include "yx_movie_loads.h"
 #include "yx_ops_loading.h"
 
@@ -66,6 +67,12 @@ constexpr NamedProperty NAMED_PROPERTIES[] = {
     {"framesloaded", PROPERTY_FRAMESLOADED, false},
     {"xmouse", PROPERTY_XMOUSE, false},
     {"ymouse", PROPERTY_YMOUSE, false},
+    {"target", PROPERTY_TARGET, false},
+    {"droptarget", PROPERTY_DROPTARGET, false},
+    {"url", PROPERTY_URL, false},
+    {"quality", PROPERTY_QUALITY, true},
+    {"highquality", PROPERTY_HIGHQUALITY, true},
+    {"focusrect", PROPERTY_FOCUSRECT, true},
 };
 
 const NamedProperty *namedProperty(const char *name) {
@@ -204,6 +211,7 @@ yxActionValue constructor(yxActionObject *, yxActionContext *context, int) {
 
 // The methods kept in yx_movieclip_methods.cpp (bounds, hit tests, attaching, dragging ...).
 void yx_addMovieClipMethods(yxClassObject *proto);
+void yx_addMovieClipDepthMethods(yxClassObject *proto);
 
 void yx_initMovieClipObject(yxActionState *state) {
     yxClassObject *proto = yxActionObject_newClass(state);
@@ -229,6 +237,7 @@ void yx_initMovieClipObject(yxActionState *state) {
         yxActionObject_addNative(proto, m.name, m.entry, m.argCount);
     yx_addMovieClipMethods(proto);
     yx_addLoadingMethods(proto);
+    yx_addMovieClipDepthMethods(proto);
     yxFunctionObject *ctor = yxActionObject_newNativeFunction(state, constructor, 0);
     yxActionObject_setPrototype(ctor, proto);
     if (state) {
@@ -388,6 +397,7 @@ yxActionValue yxMovieClipObject_getProperty(yxPlayer *player, yxActionObject *ob
     const yxMovieClipObject *mc = clipObject(object);
     const yxMovieClip *clip = mc ? mc->clip : nullptr;
     if (!clip) return yxActionValue_undefined();
+    if (yxActionValue extra; yxClipProperties_get(object, index, &extra)) return extra;
     switch (index) {
     case PROPERTY_X:
         return yxActionValue_double(yx_unitsToPixels(yxMovieClip_getX(clip)));
@@ -419,13 +429,7 @@ yxActionValue yxMovieClipObject_getProperty(yxPlayer *player, yxActionObject *ob
         return yxActionValue_double(player ? yxMovieClip_mouseX(player, clip) : 0.0);
     case PROPERTY_YMOUSE:
         return yxActionValue_double(player ? yxMovieClip_mouseY(player, clip) : 0.0);
-    case PROPERTY_TARGET:
-    case PROPERTY_DROPTARGET:
-    case PROPERTY_URL:
-    case PROPERTY_HIGHQUALITY:
-    case PROPERTY_FOCUSRECT:
     case PROPERTY_SOUNDBUFTIME:
-    case PROPERTY_QUALITY:
         yx_warning("Unimplemented getProperty type: %i", index);
         return yxActionValue_null();
     default:
@@ -437,7 +441,7 @@ yxActionValue yxMovieClipObject_getProperty(yxPlayer *player, yxActionObject *ob
 void yxMovieClipObject_setProperty(yxActionObject *object, int index, const yxActionValue &value) {
     yxMovieClipObject *mc = clipObject(object);
     yxMovieClip *clip = mc ? mc->clip : nullptr;
-    if (!clip) return;
+    if (!clip || yxClipProperties_set(object, index, value)) return;
     switch (index) {
     case PROPERTY_X:
         yxMovieClip_setX(clip, yx_pixelsToUnits(yxActionValue_toNumber(value)));
@@ -469,14 +473,8 @@ void yxMovieClipObject_setProperty(yxActionObject *object, int index, const yxAc
     case PROPERTY_CURRENTFRAME:
         yx_warning("Unimplemented setProperty: PROPERTY_CURRENTFRAME");
         break;
-    case PROPERTY_HIGHQUALITY:
-        yx_warning("Unimplemented setProperty: PROPERTY_HIGHQUALITY");
-        break;
     case PROPERTY_SOUNDBUFTIME:
         yx_warning("Unimplemented setProperty: PROPERTY_SOUNDBUFTIME");
-        break;
-    case PROPERTY_QUALITY:
-        yx_warning("Unimplemented setProperty: PROPERTY_QUALITY");
         break;
     case PROPERTY_TOTALFRAMES:
     case PROPERTY_TARGET:
@@ -484,7 +482,6 @@ void yxMovieClipObject_setProperty(yxActionObject *object, int index, const yxAc
     case PROPERTY_NAME:
     case PROPERTY_DROPTARGET:
     case PROPERTY_URL:
-    case PROPERTY_FOCUSRECT:
     case PROPERTY_XMOUSE:
     case PROPERTY_YMOUSE:
         yx_warning("Setting a read-only property: %i", index);

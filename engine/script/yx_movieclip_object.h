@@ -43,6 +43,7 @@ struct yxMovieClipObject : yxActionObject {
     std::string name;            // instance name
     bool hasName = false;
     yxActionObject *root = nullptr; // the root clip's object of the same player (no reference)
+    bool focusRect = true;          // _focusrect: only stored
 };
 
 // Installs the MovieClip class in the script state (run by the global set-up).

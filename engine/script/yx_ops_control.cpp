@@ -193,7 +193,7 @@ void opStartDrag(yxPlayer *player, yxActionContext **current, const yxActionOp &
 }
 
 void opEndDrag(yxPlayer *player, yxActionContext **, const yxActionOp &) {
-    if (player) yxPlayer_stopDrag(player);
+    if (player) yxPlayer_dropDragged(player);
 }
 
 void opCloneSprite(yxPlayer *player, yxActionContext **current, const yxActionOp &) {

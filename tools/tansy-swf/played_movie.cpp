@@ -137,6 +137,7 @@ bool startPlayer(PlayedMovie &movie) {
     movie.player = yxPlayer_new(movie.file, movie.image);
     // The movie's imports and loads are found beside it.
     if (movie.player) yxPlayer_setMovieFolder(movie.player, yx_movieFolderOf(movie.path).c_str());
+    if (movie.player) yxPlayer_setMoviePath(movie.player, movie.path.c_str());
     const bool prepared = movie.player && yxPlayer_prepare(movie.player) == 0;
     starting = false;
     if (!movie.player) {
