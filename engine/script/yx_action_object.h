@@ -90,6 +90,7 @@ struct yxActionHeap {
     yxClassObject *movieClipPrototype = nullptr;
     yxFunctionObject *movieClipConstructor = nullptr;
     yxClassObject *colorPrototype = nullptr;
+    yxClassObject *soundPrototype = nullptr;
 };
 
 // A class descriptor: its operations are offered to the objects whose chain reaches it.
