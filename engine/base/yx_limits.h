@@ -69,6 +69,12 @@ constexpr int MAX_JPEG_SCANS = 256;
 // block of thousands would take quadratic time to read and flood the mixer; real frames start a
 // few. Past it further records of the frame are dropped (one warning a timeline).
 constexpr int MAX_FRAME_SOUNDS = 256;
+// Sounds scripts may have playing at once through Sound.start (beyond the engine's original
+// design), and the loops one start may ask for: a script that starts a sound at every frame, or
+// asks for a billion loops, would otherwise make the mixer's work grow without end. A start past
+// the bound is refused; the loop count is clamped to the 16 bits a StartSound record can hold.
+constexpr int MAX_SCRIPT_SOUNDS = 32;
+constexpr int MAX_SCRIPT_SOUND_LOOPS = 65535;
 
 // Play: the clips of one player.
 

@@ -5,6 +5,7 @@
 #include "yx_sound_mixer.h"
 
 #include "yx_diagnostics.h"
+#include "yx_limits.h"
 #include "yx_movie_clip.h"
 #include "yx_mp3_decoder.h"
 #include "yx_sound_character.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <deque>
 #include <unordered_map>
+#include <vector>
 
 struct yxSoundChannel {
     yxSoundChannel *next = nullptr;
@@ -21,7 +23,9 @@ struct yxSoundChannel {
     uint32_t position = 0; // byte offset into the sound data
     int loopsDone = 0;
     yxMp3Decoder *decoder = nullptr; // made on first use, owned
-    int carry = 0; // frames the last MP3 frame wrote past the end of the previous buffer
+    int carry = 0;          // frames the last MP3 frame wrote past the end of the previous buffer
+    uint32_t owner = 0;     // the script Sound object that started it (0: a frame's StartSound)
+    uint32_t loopPoint = 0; // byte offset each later loop starts from
 };
 
 namespace {
@@ -37,6 +41,8 @@ struct yxSoundMixer {
     yxSoundChannel *channels = nullptr;
     std::deque<QueuedBlock> queue; // newest first
     std::unordered_map<const yxMovieClip *, yxMp3Decoder *> streamDecoders;
+    int ownedChannels = 0;       // channels with an owner (bounded by MAX_SCRIPT_SOUNDS)
+    std::vector<uint32_t> ended; // owners of channels that played to their end, oldest first
 };
 
 namespace {
@@ -56,7 +62,7 @@ bool mixPcmChannel(yxSoundChannel *ch, const yxSoundCharacter *sound, int32_t *b
     int at = 0;
     while (ch->loopsDone < ch->record->loopCount) {
         if (at >= n) return false; // buffer full: the sound goes on in the next call
-        const bool fromStart = ch->position == 0;
+        const bool fromStart = ch->position == ch->loopPoint;
         int length = ch->position < size_t(maxLength) ? maxLength - int(ch->position) : 0;
         const uint8_t *data = length > 0 ? sound->data.data() + ch->position : nullptr;
         int written = 0;
@@ -67,7 +73,7 @@ bool mixPcmChannel(yxSoundChannel *ch, const yxSoundCharacter *sound, int32_t *b
             ch->position += uint32_t(length);
             return false;
         }
-        ch->position = 0;
+        ch->position = ch->loopPoint;
         ch->loopsDone++;
         // A whole pass that makes no output (no whole frames, an unplayable rate) would make
         // nothing on any later pass either: the loops end here instead of spinning.
@@ -95,7 +101,7 @@ bool mixMp3Channel(yxSoundChannel *ch, const yxSoundCharacter *sound, int32_t *b
     const int maxLength = size > size_t(INT32_MAX) ? INT32_MAX : static_cast<int>(size);
     bool stop = false;
     while (!stop && ch->loopsDone < ch->record->loopCount && out < limit) {
-        const bool fromStart = ch->position == 0;
+        const bool fromStart = ch->position == ch->loopPoint;
         int32_t *const passStart = out;
         int result = 1;
         while (out < limit) {
@@ -110,7 +116,7 @@ bool mixMp3Channel(yxSoundChannel *ch, const yxSoundCharacter *sound, int32_t *b
         }
         if (result == 1) break; // the buffer is full; the position is kept
         // The data is used up (0) or libmad cannot go on (-1, which ends this call): one loop.
-        ch->position = 0;
+        ch->position = ch->loopPoint;
         ch->loopsDone++;
         if (fromStart && out == passStart) {
             ch->loopsDone = ch->record->loopCount; // nothing decodable: no loop would play
@@ -181,7 +187,8 @@ int mixStreamBlock(yxSoundMixer *mixer, const QueuedBlock &entry, int32_t *buffe
     }
 }
 
-void freeChannel(yxSoundChannel *ch) {
+void freeChannel(yxSoundMixer *mixer, yxSoundChannel *ch) {
+    if (ch->owner) mixer->ownedChannels--;
     yxMp3Decoder_free(ch->decoder);
     delete ch;
 }
@@ -194,7 +201,7 @@ void yxSoundMixer_destroy(yxSoundMixer *mixer) {
     if (!mixer) return;
     for (yxSoundChannel *ch = mixer->channels; ch;) {
         yxSoundChannel *next = ch->next;
-        freeChannel(ch);
+        freeChannel(mixer, ch);
         ch = next;
     }
     for (auto &entry : mixer->streamDecoders)
@@ -250,8 +257,11 @@ int yxSoundMixer_mix(yxSoundMixer *mixer, int32_t *buffer, int *count) {
         const bool finished = mixChannel(ch, buffer, n, &extent);
         furthest = std::max(furthest, extent);
         if (finished) {
+            // Reported once; a script that never collects them keeps at most the bound.
+            if (ch->owner && mixer->ended.size() < size_t(MAX_SCRIPT_SOUNDS))
+                mixer->ended.push_back(ch->owner);
             *link = ch->next;
-            freeChannel(ch);
+            freeChannel(mixer, ch);
         } else {
             link = &ch->next;
         }
@@ -275,9 +285,90 @@ void yxSoundMixer_stopSoundsOf(yxSoundMixer *mixer, const yxDictionary *dictiona
     while (yxSoundChannel *ch = *link) {
         if (ch->record && ch->record->sound && owned(ch->record->sound)) {
             *link = ch->next;
-            freeChannel(ch);
+            freeChannel(mixer, ch);
         } else {
             link = &ch->next;
         }
     }
+}
+
+yxSoundChannel *yxSoundMixer_startOwnedSound(yxSoundMixer *mixer, yxMovieClip *clip,
+                                             std::shared_ptr<yxSoundInfo> record, uint32_t owner,
+                                             uint32_t loopPoint, const float transform[4]) {
+    if (!mixer || !record || !record->sound || owner == 0) return nullptr;
+    if (mixer->ownedChannels >= MAX_SCRIPT_SOUNDS) return nullptr;
+    auto *ch = new yxSoundChannel;
+    ch->record = std::move(record);
+    ch->clip = clip;
+    std::copy(transform, transform + 4, ch->transform);
+    ch->position = ch->record->inPoint;
+    ch->owner = owner;
+    ch->loopPoint = loopPoint;
+    ch->next = mixer->channels;
+    mixer->channels = ch;
+    mixer->ownedChannels++;
+    return ch;
+}
+
+namespace {
+
+template <typename Pred> void stopWhere(yxSoundMixer *mixer, Pred pred) {
+    if (!mixer) return;
+    yxSoundChannel **link = &mixer->channels;
+    while (yxSoundChannel *ch = *link) {
+        if (pred(ch)) {
+            *link = ch->next;
+            freeChannel(mixer, ch);
+        } else {
+            link = &ch->next;
+        }
+    }
+}
+
+} // namespace
+
+void yxSoundMixer_stopOwner(yxSoundMixer *mixer, uint32_t owner) {
+    stopWhere(mixer, [owner](const yxSoundChannel *ch) { return ch->owner == owner; });
+}
+
+void yxSoundMixer_stopCharacter(yxSoundMixer *mixer, const void *sound) {
+    stopWhere(mixer, [sound](const yxSoundChannel *ch) {
+        return ch->record && static_cast<const void *>(ch->record->sound) == sound;
+    });
+}
+
+void yxSoundMixer_stopClip(yxSoundMixer *mixer, const yxMovieClip *clip) {
+    if (!clip) return;
+    stopWhere(mixer, [clip](const yxSoundChannel *ch) { return ch->clip == clip; });
+}
+
+void yxSoundMixer_stopAll(yxSoundMixer *mixer) {
+    stopWhere(mixer, [](const yxSoundChannel *) { return true; });
+}
+
+int yxSoundMixer_ownerPlaying(const yxSoundMixer *mixer, uint32_t owner) {
+    int n = 0;
+    if (mixer)
+        for (const yxSoundChannel *ch = mixer->channels; ch; ch = ch->next)
+            n += ch->owner == owner;
+    return n;
+}
+
+int64_t yxSoundMixer_ownerPosition(const yxSoundMixer *mixer, uint32_t owner) {
+    if (mixer)
+        for (const yxSoundChannel *ch = mixer->channels; ch; ch = ch->next)
+            if (ch->owner == owner) return ch->position; // newest first
+    return -1;
+}
+
+void yxSoundMixer_setClipTransform(yxSoundMixer *mixer, const yxMovieClip *clip,
+                                   const float transform[4]) {
+    if (!mixer || !clip) return;
+    for (yxSoundChannel *ch = mixer->channels; ch; ch = ch->next)
+        if (ch->clip == clip) std::copy(transform, transform + 4, ch->transform);
+}
+
+void yxSoundMixer_takeEnded(yxSoundMixer *mixer, std::vector<uint32_t> &owners) {
+    owners.clear();
+    if (mixer) owners.swap(mixer->ended);
 }

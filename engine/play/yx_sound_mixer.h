@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 struct yxDictionary;
 struct yxMovieClip;
@@ -31,6 +32,30 @@ void yxSoundMixer_queueStreamBlock(yxSoundMixer *mixer, yxMovieClip *clip,
 // no-multiple record finds its sound playing already.
 yxSoundChannel *yxSoundMixer_startSound(yxSoundMixer *mixer, yxMovieClip *clip,
                                         std::shared_ptr<yxSoundInfo> record);
+// Sounds started by scripts (beyond the engine's original design). The mixer is used on one
+// thread: the host mixes on the thread that steps the frames, so these need no lock.
+// Starts the record's sound for a script Sound object (owner, not 0) at the record's in point
+// (bytes), later loops from loopPoint (bytes), through the given transform (the clip's may
+// change while it plays: yxSoundMixer_setClipTransform). Null when MAX_SCRIPT_SOUNDS owned
+// sounds play already, or for a null record or sound.
+yxSoundChannel *yxSoundMixer_startOwnedSound(yxSoundMixer *mixer, yxMovieClip *clip,
+                                             std::shared_ptr<yxSoundInfo> record, uint32_t owner,
+                                             uint32_t loopPoint, const float transform[4]);
+// Stop without reporting an end: the owner's sounds; every sound playing that character; every
+// sound of the clip; every event sound.
+void yxSoundMixer_stopOwner(yxSoundMixer *mixer, uint32_t owner);
+void yxSoundMixer_stopCharacter(yxSoundMixer *mixer, const void *sound);
+void yxSoundMixer_stopClip(yxSoundMixer *mixer, const yxMovieClip *clip);
+void yxSoundMixer_stopAll(yxSoundMixer *mixer);
+// The owner's playing sounds, and the byte position of its newest one (-1 when none plays).
+int yxSoundMixer_ownerPlaying(const yxSoundMixer *mixer, uint32_t owner);
+int64_t yxSoundMixer_ownerPosition(const yxSoundMixer *mixer, uint32_t owner);
+// The playing event sounds of the clip take the transform (a new volume or pan heard at once).
+void yxSoundMixer_setClipTransform(yxSoundMixer *mixer, const yxMovieClip *clip,
+                                   const float transform[4]);
+// Moves out the owners of the sounds that played to their end since the last call (one entry
+// per sound, oldest first; at most MAX_SCRIPT_SOUNDS are kept between calls).
+void yxSoundMixer_takeEnded(yxSoundMixer *mixer, std::vector<uint32_t> &owners);
 // Drops the queued stream blocks (not the blocks themselves); the player calls it at every frame
 // step.
 void yxSoundMixer_clearStreamQueue(yxSoundMixer *mixer);

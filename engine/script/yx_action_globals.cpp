@@ -12,6 +12,7 @@
 #include "yx_limits.h"
 #include "yx_movieclip_object.h"
 #include "yx_player.h"
+#include "yx_sound_class.h"
 #include "yx_string_object.h"
 
 #include <algorithm>
@@ -159,6 +160,7 @@ void makeGlobals(yxActionState *state) {
     yx_addStringMethods(string, yx_stringPrototype(state));
     addClass(global, "String", string);
     addClass(global, "Color", yx_initColorClass(state));
+    addClass(global, "Sound", yx_initSoundClass(state));
 
     yx_initMovieClipObject(state);
     addGlobal(global, "MovieClip", yx_movieClipConstructor(state));

@@ -92,6 +92,7 @@ struct yxActionHeap {
     yxClassObject *colorPrototype = nullptr;
     yxClassObject *numberPrototype = nullptr; // of the objects numbers become for a method call
     yxClassObject *booleanPrototype = nullptr;
+    yxClassObject *soundPrototype = nullptr;
 };
 
 // A class descriptor: its operations are offered to the objects whose chain reaches it.

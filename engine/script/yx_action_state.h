@@ -76,6 +76,9 @@ struct yxActionState {
     int constructorDepth = 0;
     // The native running now was called by new (read by natives at their start).
     bool constructingNative = false;
+    // Sound objects with sounds started (one reference each), until those have ended and their
+    // onSoundComplete ran (yx_sound_class.cpp).
+    std::vector<yxActionObject *> playingSounds;
 };
 
 // The state whose scripts are running on this thread (see above), or null.

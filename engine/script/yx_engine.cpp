@@ -9,6 +9,7 @@
 #include "yx_movieclip_object.h"
 #include "yx_script_events.h"
 #include "yx_script_host.h"
+#include "yx_sound_class.h"
 
 namespace {
 
@@ -90,6 +91,7 @@ void setVariable(yxActionObject *object, const std::string &name, const std::str
 void runTimers(yxPlayer *player) {
     yxActiveScript active(stateOf(player));
     yx_runTimers(player);
+    yx_reportSoundEnds(player);
 }
 
 void broadcastEvent(yxPlayer *player, int event) {

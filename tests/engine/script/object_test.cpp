@@ -21,6 +21,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <unistd.h>
 
@@ -516,11 +517,11 @@ TEST(Globals, TheGlobalObjectHoldsTheClasses) {
         {"Number", VALUE_FUNCTION},   {"Boolean", VALUE_FUNCTION},   {"isNaN", VALUE_FUNCTION},
         {"isFinite", VALUE_FUNCTION}, {"parseInt", VALUE_FUNCTION},  {"parseFloat", VALUE_FUNCTION},
         {"escape", VALUE_FUNCTION},   {"unescape", VALUE_FUNCTION},  {"NaN", VALUE_DOUBLE},
-        {"Infinity", VALUE_DOUBLE},   {"Selection", VALUE_OBJECT},
+        {"Infinity", VALUE_DOUBLE},   {"Selection", VALUE_OBJECT},   {"Sound", VALUE_FUNCTION},
     };
     for (const auto &m : members)
         EXPECT_EQ(state.globalMember(m.name).type, m.type) << m.name;
-    EXPECT_EQ(state.global()->properties.nEntries, 20);
+    EXPECT_EQ(state.global()->properties.nEntries, int(std::size(members)));
     EXPECT_EQ(state.globalMember("Key").object, state.player()->script->keyObject);
     // Each constructor's prototype is its class descriptor, which names it back.
     for (const char *name : {"Object", "Array", "String", "MovieClip"}) {
