@@ -2,6 +2,7 @@
 // type happens after a range check, so NaN, infinities and huge doubles never reach a cast.
 #include "yx_date_time.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -110,10 +111,18 @@ double yxDate_toLocal(double utc) {
 
 double yxDate_fromLocal(double local) {
     if (!std::isfinite(local)) return NAN;
-    // The offset at the moment the local time names: taken at a first guess (local read as
-    // UTC, moved by the offset there), which is right except inside a clock change.
-    const double guess = local - yxDate_localOffsetMinutes(local) * 60000.0;
-    return local - yxDate_localOffsetMinutes(guess) * 60000.0;
+    // The offsets a day either side of the moment: a local time is that moment under one of
+    // them. When the clocks went back it names two moments and the earlier one is taken; when
+    // they went forward it names none and is read with the offset from before the change (so
+    // 02:30 in a gap from 02:00 to 03:00 is 03:30).
+    const double before = local - yxDate_localOffsetMinutes(local - MS_PER_DAY) * 60000.0;
+    const double after = local - yxDate_localOffsetMinutes(local + MS_PER_DAY) * 60000.0;
+    if (before == after) return before;
+    const bool beforeHolds = yxDate_toLocal(before) == local;
+    const bool afterHolds = yxDate_toLocal(after) == local;
+    if (beforeHolds && afterHolds) return std::min(before, after);
+    if (afterHolds) return after;
+    return before;
 }
 
 std::string yxDate_format(double utc) {

@@ -43,7 +43,9 @@ yxDateParts yxDate_split(double t);
 
 // Minutes to add to a UTC time to get local time at that moment (east of Greenwich positive).
 double yxDate_localOffsetMinutes(double utc);
-// A UTC time seen in local time, and a local time taken back to UTC; NaN stays NaN.
+// A UTC time seen in local time, and a local time taken back to UTC (a time the clocks skipped
+// is read with the offset before the change, a time they repeated as the earlier moment); NaN
+// stays NaN.
 double yxDate_toLocal(double utc);
 double yxDate_fromLocal(double local);
 

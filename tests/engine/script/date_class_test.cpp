@@ -370,6 +370,20 @@ TEST_F(DateZone, LocalSettersKeepTheWallClockAcrossAChangeOfOffset) {
                        "Sat Aug 1 23:59:00 GMT-0400 2026", "-2032801260000", "5", "1905"}));
 }
 
+TEST_F(DateZone, LocalTimesTheClocksSkipOrRepeatNameOneMoment) {
+    useZone("EST5EDT");
+    // 8 March 2026 02:30 does not exist (02:00 EST went to 03:00 EDT): it reads as 03:30 EDT.
+    // 1 November 2026 01:30 happens twice: the first, in EDT, is taken.
+    ActionWriter a = setVariable("d", construct("Date", numbers({2026, 2, 8, 2, 30})));
+    a.raw(trace(method(variable("d"), "getTime")));
+    a.raw(trace(method(variable("d"), "getHours")));
+    a.raw(setVariable("d", construct("Date", numbers({2026, 10, 1, 1, 30}))));
+    a.raw(trace(method(variable("d"), "getTime")));
+    a.raw(trace(method(variable("d"), "getTimezoneOffset")));
+    a.end();
+    EXPECT_EQ(tracesOf(a), (Strings{"1772955000000", "3", "1793511000000", "240"}));
+}
+
 // --- Now and Date() ------------------------------------------------------------------------------
 
 double wallMillis() {
