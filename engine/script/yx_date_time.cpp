@@ -59,7 +59,7 @@ double yxDate_makeDay(double year, double month, double day) {
     day = integerPart(day);
     const double y = year + std::floor(month / 12);
     const double m = month - std::floor(month / 12) * 12;
-    if (std::fabs(y) > YEAR_LIMIT) return NAN;
+    if (std::fabs(y) > YEAR_LIMIT || !(m >= 0 && m < 12)) return NAN;
     // The day may still be huge; it is added as a double and the result checked by the
     // callers' clip.
     const int64_t first = daysFromCivil(static_cast<int64_t>(y), static_cast<int64_t>(m), 1);
