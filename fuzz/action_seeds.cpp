@@ -476,6 +476,16 @@ std::vector<ActionSeed> scripts() {
                trace(call("isFinite", {var("Infinity")})),
                trace(call("unescape", {call("escape", {str("a b%u00e9")})})),
                trace(method(construct("Number", {num(255)}), "toString", {num(2)}))}));
+    // d = new Date(2024, 1, 29, 23); d.setMonth(13); d.setUTCHours(25, 61); trace(d);
+    // trace(d.getDay()); trace(d.getTimezoneOffset()); trace(Date.UTC(1e300, 0)); trace(Date());
+    // trace(new Date(8.64e15).setFullYear(-300000));
+    input("date",
+          seq({setVar("d", construct("Date", {num(2024), num(1), num(29), num(23)})),
+               method(var("d"), "setMonth", {num(13)}),
+               method(var("d"), "setUTCHours", {num(25), num(61)}), trace(var("d")),
+               trace(method(var("d"), "getDay")), trace(method(var("d"), "getTimezoneOffset")),
+               trace(method(var("Date"), "UTC", {dbl(1e300), num(0)})), trace(call("Date")),
+               trace(method(construct("Date", {dbl(8.64e15)}), "setFullYear", {num(-300000)}))}));
     // function f(x) { var y = x; var z; trace(this.x); trace(y); return z; }
     // x = "outer"; f("inner"); trace(x); trace(y); delete y; delete o.x;
     input("locals",

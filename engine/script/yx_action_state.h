@@ -50,6 +50,9 @@ struct yxActionState {
     std::minstd_rand random;
     int32_t startTime = 0; // clock at the set-up (getTimer counts from it)
     int runDepth = 0;      // run loops nested inside one another
+    // The wall clock at the set-up in milliseconds since 1970: on the player's virtual clock,
+    // new Date() is this plus the virtual time.
+    double dateClockStart = 0;
     // The op allowances: iterations one run may take (at most runOpLimit - 1 run) and all the
     // runs of one frame step or action run together. 0 (the default) is the interpreter's
     // RUN_BUDGET and FRAME_BUDGET; a host that must stay quick per movie sets smaller ones.

@@ -10,8 +10,9 @@
 // owns the one reference it starts with.
 yxActionObject *yx_newMathObject(yxActionState *state);
 
-// Date: the constructor (a plain object per call) whose prototype carries the date methods,
-// which do nothing and give null. The constructor comes with one reference for the caller.
+// Date: the constructor (Date objects holding a time on the player's clock) with Date.UTC, and
+// the prototype's get and set methods (yx_date_class.cpp). Notes the wall clock of the set-up
+// in the state. The constructor comes with one reference for the caller.
 yxFunctionObject *yx_initDateClass(yxActionState *state);
 
 // A Color object: the MovieClip object whose clip it colours.

@@ -1,5 +1,5 @@
-// The Math object (functions, max and min, round, random, constants) and the Date class (a
-// plain object per construction, inert prototype methods).
+// The Math object (functions, max and min, round, random, constants). The Date class has its
+// own tests (date_class_test.cpp).
 #include "ops_test_support.h"
 #include "script_state.h"
 
@@ -170,23 +170,6 @@ TEST(MathScript, CallsThroughTheInterpreter) {
     a.pushString("round").op(ACTION_CALLMETHOD).op(ACTION_TRACE);
     a.end();
     EXPECT_EQ(tracesOf(a), (Strings{"1024", "null", "-2"}));
-}
-
-// d = new Date(); trace(typeof d.getTime); trace(typeof Date.prototype.getTime);
-// trace(Date.prototype.getTime()); trace(Date.prototype.setYear(2000));
-TEST(DateClass, ConstructorObjectsHaveNoDateMethodsAndThePrototypesGiveNull) {
-    ActionWriter a;
-    a.pushString("d").pushInt(0).pushString("Date").op(ACTION_NEWOBJECT).op(ACTION_SETVARIABLE);
-    a.pushString("d").op(ACTION_GETVARIABLE).pushString("getTime").op(ACTION_GETMEMBER);
-    a.op(ACTION_TYPEOF).op(ACTION_TRACE);
-    a.pushString("Date").op(ACTION_GETVARIABLE).pushString("prototype").op(ACTION_GETMEMBER);
-    a.pushString("getTime").op(ACTION_GETMEMBER).op(ACTION_TYPEOF).op(ACTION_TRACE);
-    a.pushInt(0).pushString("Date").op(ACTION_GETVARIABLE).pushString("prototype");
-    a.op(ACTION_GETMEMBER).pushString("getTime").op(ACTION_CALLMETHOD).op(ACTION_TRACE);
-    a.pushInt(2000).pushInt(1).pushString("Date").op(ACTION_GETVARIABLE).pushString("prototype");
-    a.op(ACTION_GETMEMBER).pushString("setYear").op(ACTION_CALLMETHOD).op(ACTION_TRACE);
-    a.end();
-    EXPECT_EQ(tracesOf(a), (Strings{"undefined", "function", "null", "null"}));
 }
 
 } // namespace

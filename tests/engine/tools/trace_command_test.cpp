@@ -22,6 +22,9 @@ enum {
     ACTION_CALLMETHOD = 0x52,
     ACTION_RANDOMNUMBER = 0x30,
     ACTION_GETTIME = 0x34,
+    ACTION_SUBTRACT = 0x0B,
+    ACTION_SETVARIABLE = 0x1D,
+    ACTION_NEWOBJECT = 0x40,
 };
 
 // trace(text) for each text, as one DoAction block.
@@ -182,6 +185,24 @@ TEST_F(TraceCommand, GetTimerCountsTheFramesPlayedUnlessRealtimeIsAsked) {
     EXPECT_EQ(run.describe(), "exit status 0") << run.err;
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 4) << run.out;
     EXPECT_NE(run.out, "0\n1000\n2000\n3000\n");
+}
+
+TEST_F(TraceCommand, DateNowFollowsTheSameClockAsGetTimer) {
+    // Frame 1: t0 = new Date().getTime(); each of four frames: trace(new Date().getTime() - t0).
+    // The method call's argument count, then new Date() with no arguments.
+    ActionWriter now = ActionWriter().pushInt(0).pushInt(0).pushString("Date").op(ACTION_NEWOBJECT);
+    now.pushString("getTime").op(ACTION_CALLMETHOD);
+    ActionWriter start = ActionWriter().pushString("t0").raw(now).op(ACTION_SETVARIABLE);
+    ActionWriter elapsed = ActionWriter().raw(now).pushString("t0").op(ACTION_GETVARIABLE);
+    elapsed.op(ACTION_SUBTRACT).op(ACTION_TRACE);
+    SwfWriter blocks;
+    blocks.raw(traces({}, ActionWriter().raw(start).raw(elapsed))).raw(showFrame());
+    for (int i = 0; i < 3; i++)
+        blocks.raw(traces({}, elapsed)).raw(showFrame());
+    const std::string in = folder_.write("date.swf", movie(4, blocks, 0x0C00));
+    const ChildResult run = trace({in, "--frames", "4"});
+    EXPECT_EQ(run.describe(), "exit status 0") << run.err;
+    EXPECT_EQ(run.out, "0\n83\n166\n250\n");
 }
 
 TEST_F(TraceCommand, AnEngineErrorKeepsTheTracesAndGivesStatus1) {
