@@ -1,7 +1,8 @@
 // `tansy-swf audio` run as a program on small movies made with the test SWF writer: the WAV's
 // header and its length from the frame count and the frame rate, silence for a movie without
 // sound, one clear line and exit status 1 (and no file left) for every refused call, and a tone
-// started by a frame heard from that frame on.
+// started by a frame heard from that frame on, and a script's Sound object heard as it set it.
+#include "action_writer.h"
 #include "mp3_encode_args.h"
 #include "process_runner.h"
 #include "swf_sound_writer.h"
@@ -408,3 +409,75 @@ TEST_F(AudioCommand, HelpNamesTheCommand) {
 }
 
 } // namespace
+
+// A script's Sound object reaches the mixer: a steady stereo sound (left 1000, right 3000, 0.1 s)
+// exported as "beep", attached, set and started twice over by the first frame's script:
+//     s = new Sound(); s.attachSound("beep"); <settings>; s.start(0, 2);
+TEST_F(AudioCommand, ASoundObjectPlaysItsAttachedSoundAsItWasSet) {
+    enum {
+        OP_SETVARIABLE = 0x1D,
+        OP_GETVARIABLE = 0x1C,
+        OP_CALLMETHOD = 0x52,
+        OP_POP = 0x17,
+        OP_NEWOBJECT = 0x40
+    };
+    const int soundFrames = 4400;
+    std::vector<uint8_t> data;
+    for (int i = 0; i < soundFrames; ++i)
+        for (int value : {1000, 3000})
+            data.insert(data.end(), {uint8_t(value & 0xFF), uint8_t(value >> 8)});
+    // s.name(args...) with its result dropped.
+    const auto call = [&](ActionWriter &a, const char *name, std::vector<double> args) {
+        for (size_t i = args.size(); i-- > 0;)
+            a.pushDouble(args[i]);
+        a.pushInt(int32_t(args.size())).pushString("s").op(OP_GETVARIABLE);
+        a.pushString(name).op(OP_CALLMETHOD).op(OP_POP);
+    };
+    struct Case {
+        const char *name;
+        const char *setter; // null: none
+        double value;
+        int left, right;
+    };
+    const Case cases[] = {
+        {"as attached", nullptr, 0, 1000, 3000},
+        {"volume 50 halves both sides", "setVolume", 50, 500, 1500},
+        {"pan 100 leaves the right side", "setPan", 100, 0, 3000},
+        {"pan -100 leaves the left side", "setPan", -100, 1000, 0},
+    };
+    for (const Case &c : cases) {
+        ActionWriter script;
+        script.pushString("s").pushInt(0).pushString("Sound").op(OP_NEWOBJECT).op(OP_SETVARIABLE);
+        script.pushString("beep").pushInt(1).pushString("s").op(OP_GETVARIABLE);
+        script.pushString("attachSound").op(OP_CALLMETHOD).op(OP_POP);
+        if (c.setter) call(script, c.setter, {c.value});
+        call(script, "start", {0, 2});
+        script.end();
+        SwfSound sound;
+        sound.id = 1;
+        sound.stereo = true;
+        sound.sampleCount = soundFrames;
+        sound.data = data;
+        SwfWriter blocks;
+        blocks.block(SWF_DEFINESOUND, swfDefineSoundBody(sound));
+        blocks.block(SWF_EXPORTASSETS, SwfWriter().u16(1).u16(1).str("beep"));
+        blocks.block(SWF_DOACTION, SwfWriter().raw(script.bytes()));
+        blocks.raw(showFrames(6));
+        const std::string in = folder_.write("sound.swf", movie(0x0C00, 6, blocks));
+        const std::string out = folder_ / "out.wav";
+        const ChildResult run = tool({"audio", in, "-o", out});
+        ASSERT_EQ(run.describe(), "exit status 0") << c.name << "\n" << run.err;
+        const Wav wav = readWav(out);
+        ASSERT_EQ(wav.problem, "") << c.name;
+        ASSERT_EQ(wav.frames(), 22000u) << c.name; // six frames at 12 a second
+        // Two passes of the sound from the start at the levels set, then silence.
+        size_t sounding = 0;
+        for (size_t i = 0; i < wav.frames(); ++i)
+            if (wav.samples[2 * i] != 0 || wav.samples[2 * i + 1] != 0) sounding = i + 1;
+        EXPECT_NEAR(double(sounding), 2.0 * soundFrames, 8) << c.name;
+        for (size_t i : {size_t(10), size_t(soundFrames - 100), size_t(soundFrames + 100)}) {
+            EXPECT_NEAR(wav.samples[2 * i], c.left, 2) << c.name << " at " << i;
+            EXPECT_NEAR(wav.samples[2 * i + 1], c.right, 2) << c.name << " at " << i;
+        }
+    }
+}
