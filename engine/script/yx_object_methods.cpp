@@ -51,11 +51,14 @@ const yxAccessorObject *findAccessor(const yxActionObject *object, const char *n
     return nullptr;
 }
 
-// Runs fn with this = self and the arguments; both are held for the call.
+// Runs fn with this = self and the arguments in the player of the object's state (reads from
+// native code come without a context); both are held for the call.
 yxActionValue invoke(yxActionContext *context, yxActionObject *fn, yxActionObject *self,
                      const std::vector<yxActionValue> &args) {
+    const yxActionState *state = yx_stateOf(self);
+    yxPlayer *player = state ? state->player : context ? context->player : nullptr;
     yxActionObject_retain(fn);
-    yxActionValue result = yx_invokeFunction(context ? context->player : nullptr, fn, self, args);
+    yxActionValue result = yx_invokeFunction(player, fn, self, args);
     yxActionObject_release(fn);
     return result;
 }

@@ -109,18 +109,24 @@ TEST(AddProperty, ForInListsTheNameWithTheGettersValue) {
     EXPECT_EQ(sorted(Strings(t.begin() + 1, t.end())), (Strings{"tag=o", "x=got o"}));
 }
 
-TEST(AddProperty, AGetterReadingItselfStopsAtTheNestingBound) {
-    // o.addProperty("x", function () { return this.x; }, null); trace(o.x); trace("after");
+TEST(AddProperty, AccessorsUsingThemselvesStopAtTheNestingBound) {
+    // o.addProperty("x", function () { return this.x; },
+    //               function (v) { this.x = v; }); trace(o.x); o.x = 1; trace("after");
+    ActionWriter setter;
+    setter.raw(setMember(variable("this"), "x", variable("v")));
     ActionWriter s;
     s.raw(setVariable("o", construct("Object")));
     s.raw(pop(method(variable("o"), "addProperty",
                      {text("x"), function({}, returning(member(variable("this"), "x"))),
-                      ActionWriter().pushNull()})));
+                      function({"v"}, setter)})));
     s.raw(trace(member(variable("o"), "x")));
+    s.raw(setMember(variable("o"), "x", integer(1)));
     s.raw(trace(text("after")));
-    const Strings t = tracesOf(s);
-    ASSERT_EQ(t.size(), 2u);
-    EXPECT_EQ(t[1], "after");
+    ScriptPlayer p(scriptMovie(s));
+    p.cycle();
+    ASSERT_EQ(p.traces().size(), 2u);
+    EXPECT_EQ(p.traces()[1], "after");
+    EXPECT_FALSE(p.warnings().empty()); // the refused nesting is said
 }
 
 TEST(Watch, WritesGoThroughTheCallbackUntilUnwatched) {
