@@ -486,6 +486,26 @@ std::vector<ActionSeed> scripts() {
                trace(method(var("d"), "getDay")), trace(method(var("d"), "getTimezoneOffset")),
                trace(method(var("Date"), "UTC", {dbl(1e300), num(0)})), trace(call("Date")),
                trace(method(construct("Date", {dbl(8.64e15)}), "setFullYear", {num(-300000)}))}));
+    // id = setInterval(function (a) { trace(a); clearInterval(id); }, 0, "t");
+    // setInterval(o, "m", 10); o.addProperty("x", function () { return this.x; }, null);
+    // trace(o.x); o.watch("w", function (n, o, v) { return v; }); o.w = 1; o.unwatch("w");
+    // ASSetPropFlags(o, "x,w", 7, 0); ASSetPropFlags(o, null, 0, 7);
+    input("object_timers",
+          seq({setVar("o", construct("Object")),
+               setVar("id",
+                      call("setInterval",
+                           {function("", {"a"},
+                                     seq({trace(var("a")), call("clearInterval", {var("id")})})),
+                            num(0), str("t")})),
+               call("setInterval", {var("o"), str("m"), num(10)}),
+               method(var("o"), "addProperty",
+                      {str("x"), function("", {}, returns(member(var("this"), "x"))), nullValue()}),
+               trace(member(var("o"), "x")),
+               method(var("o"), "watch",
+                      {str("w"), function("", {"n", "p", "v"}, returns(var("v")))}),
+               setMember(var("o"), "w", num(1)), method(var("o"), "unwatch", {str("w")}),
+               call("ASSetPropFlags", {var("o"), str("x,w"), num(7), num(0)}),
+               call("ASSetPropFlags", {var("o"), nullValue(), num(0), num(7)})}));
     // function f(x) { var y = x; var z; trace(this.x); trace(y); return z; }
     // x = "outer"; f("inner"); trace(x); trace(y); delete y; delete o.x;
     input("locals",

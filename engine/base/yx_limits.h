@@ -134,3 +134,14 @@ constexpr size_t MAX_KEY_LISTENERS = 65536;
 // Text fields scripts make with createTextField over a player's life: each keeps a small
 // definition until the movie goes.
 constexpr size_t MAX_CREATED_FIELDS = 4096;
+
+// Script: timers and watches (beyond the engine's original design).
+
+// Intervals (setInterval) one player may have live: a script making them in a loop would
+// otherwise add one call to every frame step per interval, for ever. Past it setInterval gives
+// undefined (one warning).
+constexpr size_t MAX_INTERVALS = 1024;
+// Interval calls one frame step runs; the intervals left wait for the next step (one warning).
+constexpr int MAX_INTERVAL_CALLS_PER_STEP = 256;
+// Watches (Object.watch) one player may have live: each write looks through them.
+constexpr size_t MAX_WATCHES = 1024;

@@ -27,16 +27,6 @@ yxActionValue objectConstructor(yxActionObject *, yxActionContext *context, int 
     return yxActionValue_adoptObject(yxActionObject_new(context->state));
 }
 
-yxActionValue notImplemented(yxActionContext *context, int nargs, const char *message) {
-    yx_dropArguments(context, nargs);
-    yx_warning("%s", message);
-    return yxActionValue_null();
-}
-
-yxActionValue addProperty(yxActionObject *, yxActionContext *context, int) {
-    return notImplemented(context, 3, "Object.addProperty not implemented");
-}
-
 // o.hasOwnProperty(name): the name is one of o's own properties (not its prototypes'). Beyond
 // the original design, which has no such method.
 yxActionValue hasOwnProperty(yxActionObject *self, yxActionContext *context, int nargs) {
@@ -59,14 +49,6 @@ yxActionValue isPrototypeOf(yxActionObject *self, yxActionContext *context, int 
          o = o->proto, links++)
         if (o == self) return yxActionValue_boolean(1);
     return yxActionValue_boolean(0);
-}
-
-yxActionValue watch(yxActionObject *, yxActionContext *context, int) {
-    return notImplemented(context, 3, "Object.watch not implemented");
-}
-
-yxActionValue unwatch(yxActionObject *, yxActionContext *context, int) {
-    return notImplemented(context, 1, "Object.unwatch not implemented");
 }
 
 // Object.registerClass(name, class): the class of the exported symbol of that name.
@@ -131,11 +113,9 @@ void makeGlobals(yxActionState *state) {
     yxActionObject *root = yx_rootPrototype(state);
     yxFunctionObject *object = yxActionObject_newNativeFunction(state, objectConstructor, -1);
     yxActionObject_setPrototype(object, root);
-    yxActionObject_addNative(root, "addProperty", addProperty, 3);
-    yxActionObject_addNative(root, "watch", watch, 3);
+    yx_addObjectMethods(root);
     yxActionObject_addNative(root, "hasOwnProperty", hasOwnProperty, 1);
     yxActionObject_addNative(root, "isPrototypeOf", isPrototypeOf, 1);
-    yxActionObject_addNative(root, "unwatch", unwatch, 1);
     yx_addObjectTextMethods(root);
     yxActionObject_addNative(object, "registerClass", registerClass, 2);
     addClass(global, "Object", object);
@@ -167,6 +147,8 @@ void makeGlobals(yxActionState *state) {
 
     addClass(global, "Date", yx_initDateClass(state));
     yx_addGlobalFunctions(state, global);
+    yx_addIntervalFunctions(global);
+    yx_addPropFlagsFunction(global);
 
     state->globalObject = global;
     state->keyObject = key;
@@ -202,6 +184,8 @@ void yx_destroyActionGlobals(yxPlayer *player) {
         yxActiveScript active(state);
         for (yxActionValue &r : state->registers)
             yxActionValue_release(r);
+        yx_clearIntervals(state);
+        yx_clearWatches(state);
         // The globals go with everything else left in the heap.
         state->globalObject = nullptr;
         state->keyObject = nullptr;

@@ -229,6 +229,7 @@ yxActionValue yxActionObject_genericGet(yxActionContext *context, yxActionObject
     if (isName(name, "this")) return yxActionValue_object(object);
     if (context && context->state && isName(name, "_global"))
         return yxActionValue_object(context->state->globalObject);
+    if (yxActionValue got; yx_accessorRead(context, object, name, &got)) return got;
     if (const yxProperty *p = yxPropertyTable_lookup(&object->properties, name);
         p && p->value.type != VALUE_UNDEFINED) {
         // A text field is read as its text wherever it is found (a clip's object serving as a
@@ -242,7 +243,6 @@ yxActionValue yxActionObject_genericGet(yxActionContext *context, yxActionObject
 
 void yxActionObject_genericSet(yxActionContext *context, yxActionObject *object, const char *name,
                                const yxActionValue &value) {
-    (void)context;
     if (!object || !name) return;
     if (isName(name, "__proto__")) {
         yxActionObject *old = object->proto;
@@ -250,6 +250,7 @@ void yxActionObject_genericSet(yxActionContext *context, yxActionObject *object,
         yxActionObject_release(old);
         return;
     }
+    if (yx_hookedWrite(context, object, name, value)) return;
     yxPropertyTable_set(&object->properties, name, value);
 }
 

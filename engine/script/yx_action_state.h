@@ -27,6 +27,8 @@
 #pragma once
 
 #include "yx_action_object.h"
+#include "yx_intervals.h"
+#include "yx_object_methods.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -82,6 +84,16 @@ struct yxActionState {
     // Sound objects with sounds started (one reference each), until those have ended and their
     // onSoundComplete ran (yx_sound_class.cpp).
     std::vector<yxActionObject *> playingSounds;
+    // Beyond the engine's original design: the live intervals (setInterval) with the next id
+    // and whether their bounds were reported; the live watches (Object.watch); whether any
+    // addProperty property was made (member reads and writes look for one only then).
+    std::vector<yxInterval> intervals;
+    int nextIntervalId = 1;
+    bool intervalLimitReported = false;
+    bool intervalCallsReported = false;
+    std::vector<yxWatch> watches;
+    bool watchLimitReported = false;
+    bool hasAccessors = false;
 };
 
 // The state whose scripts are running on this thread (see above), or null.

@@ -511,13 +511,30 @@ TEST(Globals, TheGlobalObjectHoldsTheClasses) {
         const char *name;
         int type;
     } members[] = {
-        {"Key", VALUE_OBJECT},        {"Object", VALUE_FUNCTION},    {"Function", VALUE_FUNCTION},
-        {"Math", VALUE_OBJECT},       {"Array", VALUE_FUNCTION},     {"String", VALUE_FUNCTION},
-        {"Color", VALUE_FUNCTION},    {"MovieClip", VALUE_FUNCTION}, {"Date", VALUE_FUNCTION},
-        {"Number", VALUE_FUNCTION},   {"Boolean", VALUE_FUNCTION},   {"isNaN", VALUE_FUNCTION},
-        {"isFinite", VALUE_FUNCTION}, {"parseInt", VALUE_FUNCTION},  {"parseFloat", VALUE_FUNCTION},
-        {"escape", VALUE_FUNCTION},   {"unescape", VALUE_FUNCTION},  {"NaN", VALUE_DOUBLE},
-        {"Infinity", VALUE_DOUBLE},   {"Selection", VALUE_OBJECT},   {"Sound", VALUE_FUNCTION},
+        {"Key", VALUE_OBJECT},
+        {"Object", VALUE_FUNCTION},
+        {"Function", VALUE_FUNCTION},
+        {"Math", VALUE_OBJECT},
+        {"Array", VALUE_FUNCTION},
+        {"String", VALUE_FUNCTION},
+        {"Color", VALUE_FUNCTION},
+        {"MovieClip", VALUE_FUNCTION},
+        {"Date", VALUE_FUNCTION},
+        {"Number", VALUE_FUNCTION},
+        {"Boolean", VALUE_FUNCTION},
+        {"isNaN", VALUE_FUNCTION},
+        {"isFinite", VALUE_FUNCTION},
+        {"parseInt", VALUE_FUNCTION},
+        {"parseFloat", VALUE_FUNCTION},
+        {"escape", VALUE_FUNCTION},
+        {"unescape", VALUE_FUNCTION},
+        {"NaN", VALUE_DOUBLE},
+        {"Infinity", VALUE_DOUBLE},
+        {"Selection", VALUE_OBJECT},
+        {"Sound", VALUE_FUNCTION},
+        {"setInterval", VALUE_FUNCTION},
+        {"clearInterval", VALUE_FUNCTION},
+        {"ASSetPropFlags", VALUE_FUNCTION},
     };
     for (const auto &m : members)
         EXPECT_EQ(state.globalMember(m.name).type, m.type) << m.name;
@@ -545,21 +562,14 @@ TEST(Globals, ObjectNatives) {
     yxActionValue made = callNative(context.get(), object, nullptr, {integer(1), integer(2)});
     ASSERT_EQ(made.type, VALUE_OBJECT);
     EXPECT_EQ(made.object->proto, yx_rootPrototype(state.script()));
-    const struct {
-        const char *name;
-        const char *warning;
-    } natives[] = {
-        {"addProperty", "Object.addProperty not implemented"},
-        {"watch", "Object.watch not implemented"},
-        {"unwatch", "Object.unwatch not implemented"},
-    };
-    for (const auto &n : natives) {
+    // addProperty, watch and unwatch take their arguments and refuse what names no function.
+    for (const char *name : {"addProperty", "watch", "unwatch"}) {
         size_t left = 99;
-        yxActionValue fn = get(made.object, n.name);
+        yxActionValue fn = get(made.object, name);
         yxActionValue r = callNative(context.get(), fn, made.object, {integer(1)}, &left);
-        EXPECT_EQ(r.type, VALUE_NULL);
-        EXPECT_EQ(left, 0u) << n.name;
-        EXPECT_EQ(log.count(n.warning), 1) << n.name;
+        EXPECT_EQ(r.type, VALUE_BOOLEAN) << name;
+        EXPECT_EQ(r.boolean, 0) << name;
+        EXPECT_EQ(left, 0u) << name;
     }
     // call and apply run the function they are called on (here the Object constructor).
     for (const char *name : {"call", "apply"}) {
