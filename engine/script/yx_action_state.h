@@ -79,6 +79,8 @@ struct yxActionState {
     int memberReadDepth = 0;
     int callMethodDepth = 0;
     int constructorDepth = 0;
+    // _soundbuftime as scripts set it (seconds; beyond the original design, which warns).
+    int32_t soundBufferTime = 5;
     // The native running now was called by new (read by natives at their start).
     bool constructingNative = false;
     // Sound objects with sounds started (one reference each), until those have ended and their

@@ -1,8 +1,9 @@
 // _target and _droptarget as slash paths, _url from the path the player was opened with (only
 // stored, never looked up), _quality and _highquality from the player's drawing quality, and
-// _focusrect as a stored boolean.
+// _focusrect as a stored boolean, _soundbuftime as a stored number.
 #include "yx_clip_properties.h"
 
+#include "yx_action_state.h"
 #include "yx_clip_paths.h"
 #include "yx_movie_clip.h"
 #include "yx_movieclip_object.h"
@@ -59,6 +60,11 @@ bool yxClipProperties_get(yxActionObject *object, int index, yxActionValue *out)
     case PROPERTY_FOCUSRECT:
         *out = yxActionValue_boolean(mc ? mc->focusRect : 1);
         return true;
+    case PROPERTY_SOUNDBUFTIME: {
+        const yxActionState *state = yx_stateOf(object);
+        *out = yxActionValue_integer(state ? state->soundBufferTime : 5);
+        return true;
+    }
     default:
         return false;
     }
@@ -82,6 +88,12 @@ bool yxClipProperties_set(yxActionObject *object, int index, const yxActionValue
         return true;
     case PROPERTY_FOCUSRECT:
         if (mc) mc->focusRect = yxActionValue_toBoolean(value);
+        return true;
+    case PROPERTY_SOUNDBUFTIME:
+        // Kept for the scripts that read it back: the mixer plays sound as it comes and
+        // buffers nothing ahead.
+        if (yxActionState *state = yx_stateOf(object))
+            state->soundBufferTime = yxActionValue_toInteger(value);
         return true;
     default:
         return false;

@@ -429,9 +429,6 @@ yxActionValue yxMovieClipObject_getProperty(yxPlayer *player, yxActionObject *ob
         return yxActionValue_double(player ? yxMovieClip_mouseX(player, clip) : 0.0);
     case PROPERTY_YMOUSE:
         return yxActionValue_double(player ? yxMovieClip_mouseY(player, clip) : 0.0);
-    case PROPERTY_SOUNDBUFTIME:
-        yx_warning("Unimplemented getProperty type: %i", index);
-        return yxActionValue_null();
     default:
         yx_warning("Unknown getProperty type: %i", index);
         return yxActionValue_null();
@@ -472,9 +469,6 @@ void yxMovieClipObject_setProperty(yxActionObject *object, int index, const yxAc
         break;
     case PROPERTY_CURRENTFRAME:
         yx_warning("Unimplemented setProperty: PROPERTY_CURRENTFRAME");
-        break;
-    case PROPERTY_SOUNDBUFTIME:
-        yx_warning("Unimplemented setProperty: PROPERTY_SOUNDBUFTIME");
         break;
     case PROPERTY_TOTALFRAMES:
     case PROPERTY_TARGET:

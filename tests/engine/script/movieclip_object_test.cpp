@@ -131,8 +131,6 @@ TEST_F(MenuClip, UnsupportedReadOnlyAndUnknownIndicesOnlyWarn) {
         {PROPERTY_NAME, nullptr, "Setting a read-only property: 13"},
         {PROPERTY_DROPTARGET, nullptr, "Setting a read-only property: 14"},
         {PROPERTY_URL, nullptr, "Setting a read-only property: 15"},
-        {PROPERTY_SOUNDBUFTIME, "Unimplemented getProperty type: 18",
-         "Unimplemented setProperty: PROPERTY_SOUNDBUFTIME"},
         {PROPERTY_XMOUSE, nullptr, "Setting a read-only property: 20"},
         {PROPERTY_YMOUSE, nullptr, "Setting a read-only property: 21"},
         {22, "Unknown getProperty type: 22", "Unknown getProperty type: 22"},
@@ -156,6 +154,16 @@ TEST_F(MenuClip, UnsupportedReadOnlyAndUnknownIndicesOnlyWarn) {
     }
     EXPECT_EQ(clip->currentFrame, frame);
     EXPECT_EQ(describe(get(PROPERTY_NAME)), "string \"menu\"");
+}
+
+// _soundbuftime is a number the player's scripts share: 5 at first, then what was set.
+TEST_F(MenuClip, SoundBufferTimeKeepsWhatScriptsSet) {
+    ASSERT_NE(clip, nullptr);
+    const size_t before = p.warnings().size();
+    EXPECT_EQ(describe(get(PROPERTY_SOUNDBUFTIME)), "int 5");
+    set(PROPERTY_SOUNDBUFTIME, I(3));
+    EXPECT_EQ(describe(get(PROPERTY_SOUNDBUFTIME)), "int 3");
+    EXPECT_EQ(p.warnings().size(), before);
 }
 
 // The underscore names read and write what the indices do, ignoring case.
