@@ -516,12 +516,14 @@ TEST(Globals, TheGlobalObjectHoldsTheClasses) {
         {"Number", VALUE_FUNCTION},   {"Boolean", VALUE_FUNCTION},   {"isNaN", VALUE_FUNCTION},
         {"isFinite", VALUE_FUNCTION}, {"parseInt", VALUE_FUNCTION},  {"parseFloat", VALUE_FUNCTION},
         {"escape", VALUE_FUNCTION},   {"unescape", VALUE_FUNCTION},  {"NaN", VALUE_DOUBLE},
-        {"Infinity", VALUE_DOUBLE},
+        {"Infinity", VALUE_DOUBLE},   {"Stage", VALUE_OBJECT},       {"Mouse", VALUE_OBJECT},
     };
     for (const auto &m : members)
         EXPECT_EQ(state.globalMember(m.name).type, m.type) << m.name;
-    EXPECT_EQ(state.global()->properties.nEntries, 19);
+    EXPECT_EQ(state.global()->properties.nEntries, 21);
     EXPECT_EQ(state.globalMember("Key").object, state.player()->script->keyObject);
+    EXPECT_EQ(state.globalMember("Stage").object, state.player()->script->stageObject);
+    EXPECT_EQ(state.globalMember("Mouse").object, state.player()->script->mouseObject);
     // Each constructor's prototype is its class descriptor, which names it back.
     for (const char *name : {"Object", "Array", "String", "MovieClip"}) {
         yxActionValue ctor = state.globalMember(name);
