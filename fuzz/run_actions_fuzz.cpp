@@ -5,11 +5,11 @@
 // decodes the block) and plays two frame cycles the way a host does (advance, run the actions
 // until the queue is empty, render), so the byte-code reader, the interpreter, the objects and
 // the clip runtime all see hostile code, and what the script left (handlers, queued blocks,
-// clips) meets the second frame. The player's op allowances are the fuzz targets' small ones
-// (fuzz_op_limits.h): a hostile script that spends them all takes a few milliseconds, not the
-// seconds the engine's allowance takes under the fuzz build's instrumentation. Warnings and fatal
-// errors are swallowed (a fatal handler that returns is part of what is exercised); traced texts
-// are dropped after their bytes are read.
+// clips, listeners) meets pointer, key and resize events and the second frame. The player's op
+// allowances are the fuzz targets' small ones (fuzz_op_limits.h): a hostile script that spends them
+// all takes a few milliseconds, not the seconds the engine's allowance takes under the fuzz build's
+// instrumentation. Warnings and fatal errors are swallowed (a fatal handler that returns is part of
+// what is exercised); traced texts are dropped after their bytes are read.
 #include "fuzz_op_limits.h"
 #include "swf_writer.h"
 
@@ -101,12 +101,24 @@ std::vector<uint8_t> movieAround(const uint8_t *script, size_t size) {
     return swfMovie(header, blocks);
 }
 
-void play(yxPlayer *player) {
+// One of each input event and a resize, as a host gives them between frames: the clips' handlers
+// and the scripts' Key, Mouse and Stage listeners hear them.
+void feedInput(yxPlayer *player, yxImage *image) {
+    yxPlayer_mouseMove(player, 5, 5);
+    yxPlayer_mouseDown(player);
+    yxPlayer_mouseUp(player, 5, 5);
+    yxPlayer_keyDown(player, 65);
+    yxPlayer_keyUp(player, 65);
+    yxPlayer_resize(player, image);
+}
+
+void play(yxPlayer *player, yxImage *image) {
     for (int cycle = 0; cycle < FRAME_CYCLES; ++cycle) {
         yxPlayer_advanceFrame(player);
         for (int run = 0; run < MAX_ACTION_RUNS && yxPlayer_runActions(player, 0); ++run) {
         }
         yxPlayer_render(player, nullptr, nullptr);
+        if (cycle == 0) feedInput(player, image);
     }
 }
 
@@ -135,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         limitFuzzOps(player);
         yx_setTraceHandler(player, dropTrace, nullptr);
     }
-    if (player && yxPlayer_prepare(player) == 0) play(player);
+    if (player && yxPlayer_prepare(player) == 0) play(player, image);
     if (player) yxPlayer_destroy(player);
     yxImage_free(image);
     fclose(file);
