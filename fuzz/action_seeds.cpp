@@ -465,6 +465,24 @@ std::vector<ActionSeed> scripts() {
                classP(), method(var("Object"), "registerClass", {str("clip"), var("P")}),
                method(var("this"), "attachMovie", {str("clip"), str("k"), num(8)}),
                trace(method(var("k"), "get"))}));
+    // o = new Object(); o.onKeyDown = function () { Key.removeListener(this); };
+    // Key.addListener(o); o.onMouseDown = o.onResize = function () { trace(Stage.width);
+    // Mouse.hide(); }; Mouse.addListener(o); Stage.addListener(o); Stage.scaleMode = "noScale";
+    // trace(Key.getAscii());
+    input("listeners",
+          seq({setVar("o", construct("Object")),
+               setMember(var("o"), "onKeyDown",
+                         function("", {}, method(var("Key"), "removeListener", {var("this")}))),
+               method(var("Key"), "addListener", {var("o")}),
+               setMember(var("o"), "onMouseDown",
+                         function("", {},
+                                  seq({trace(member(var("Stage"), "width")),
+                                       method(var("Mouse"), "hide")}))),
+               setMember(var("o"), "onResize", member(var("o"), "onMouseDown")),
+               method(var("Mouse"), "addListener", {var("o")}),
+               method(var("Stage"), "addListener", {var("o")}),
+               setMember(var("Stage"), "scaleMode", str("noScale")),
+               trace(method(var("Key"), "getAscii"))}));
     // trace(Number("0x1A")); trace(new Boolean(0).valueOf()); trace(parseInt(" -ff", 16));
     // trace(parseFloat("1.5e2x")); trace(isNaN(NaN)); trace(isFinite(Infinity));
     // trace(unescape(escape("a b%u00e9"))); trace(new Number(255).toString(2));

@@ -2,7 +2,7 @@
 // small generated movie, which also holds a square, a two-frame sprite placed as clip "a" and
 // exported as "clip" (so paths, clip properties and methods, duplication and attachMovie find
 // something to work on) and a label "start" on frame 2. A player loads the movie (the loader
-// decodes the block) and plays two frame cycles the way a host does (advance, run the actions
+// decodes the block) and plays four frame cycles the way a host does (advance, run the actions
 // until the queue is empty, render), so the byte-code reader, the interpreter, the objects and
 // the clip runtime all see hostile code, and what the script left (handlers, queued blocks,
 // clips) meets the later frames. The movie also exports a short sound as "tone" (for Sound

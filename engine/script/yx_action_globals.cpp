@@ -8,6 +8,7 @@
 #include "yx_diagnostics.h"
 #include "yx_function_call.h"
 #include "yx_global_classes.h"
+#include "yx_input_classes.h"
 #include "yx_interpreter.h"
 #include "yx_limits.h"
 #include "yx_movieclip_object.h"
@@ -149,6 +150,13 @@ void makeGlobals(yxActionState *state) {
     yx_addGlobalFunctions(state, global);
     yx_addIntervalFunctions(global);
     yx_addPropFlagsFunction(global);
+    // Beyond the original design: Stage and Mouse, kept by the state like Key.
+    yxStageObject *stage = yx_newStageObject(state);
+    addGlobal(global, "Stage", stage);
+    state->stageObject = stage;
+    yxMouseObject *mouse = yx_newMouseObject(state);
+    addGlobal(global, "Mouse", mouse);
+    state->mouseObject = mouse;
 
     state->globalObject = global;
     state->keyObject = key;
@@ -189,6 +197,8 @@ void yx_destroyActionGlobals(yxPlayer *player) {
         // The globals go with everything else left in the heap.
         state->globalObject = nullptr;
         state->keyObject = nullptr;
+        state->stageObject = nullptr;
+        state->mouseObject = nullptr;
         yxActionHeap_sweep(&state->heap);
     }
     // Values still held elsewhere (a host's copy of a result) count nowhere once it is gone.

@@ -45,6 +45,8 @@ struct yxActionState {
     yxActionContext *currentContext = nullptr; // of the block yx_runActionBlock runs
     yxActionObject *globalObject = nullptr;    // held by the heap
     yxActionObject *keyObject = nullptr;       // held by the heap
+    yxActionObject *stageObject = nullptr;     // held by the heap (beyond the original design)
+    yxActionObject *mouseObject = nullptr;     // held by the heap (beyond the original design)
     yxTraceHandler traceHandler = nullptr;
     void *traceData = nullptr;
     // The generator for random() and Math.random: started from the time by the set-up, or

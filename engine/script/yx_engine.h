@@ -14,3 +14,7 @@ yxPlayer *yxPlayer_new(FILE *file, yxImage *image);
 // The operations through which playback runs scripts (yx_script_host.h), filled in by this
 // layer; the same table serves every player.
 const yxScriptHost *yx_actionScriptHost();
+
+// Beyond the original design: the movie's scripts asked for the pointer to be hidden
+// (Mouse.hide, until Mouse.show). A host that draws its own pointer leaves it out then.
+bool yxPlayer_mouseHidden(const yxPlayer *player);

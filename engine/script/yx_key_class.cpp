@@ -1,15 +1,13 @@
-// The Key object: the key-code constants, the key queries and the listener list. Key events
-// are not delivered to listeners and no key is ever reported down.
+// The Key object: the key-code constants, the key queries and the listener list, whose
+// listeners hear onKeyDown and onKeyUp (yx_listeners.cpp).
 #include "yx_global_classes.h"
 
 #include "yx_diagnostics.h"
 
 #include "yx_action_state.h"
 #include "yx_interpreter.h"
-#include "yx_limits.h"
+#include "yx_listeners.h"
 #include "yx_player.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -25,8 +23,34 @@ yxActionValue getCode(yxActionObject *, yxActionContext *context, int) {
     return popOneGiving(context, yxActionValue_integer(player ? player->lastKey : 0));
 }
 
+// The character a Flash key code types on a US keyboard, with Shift held or not; 0 for a key
+// that types none (arrows, function keys, modifiers).
+int32_t characterOf(int code, bool shift) {
+    if (code >= 'A' && code <= 'Z') return shift ? code : code - 'A' + 'a';
+    if (code >= '0' && code <= '9') return shift ? ")!@#$%^&*("[code - '0'] : code;
+    if (code >= 96 && code <= 105) return code - 96 + '0'; // the number pad's digits
+    const struct {
+        int code;
+        char plain, shifted;
+    } keys[] = {
+        {106, '*', '*'},  {107, '+', '+'}, {109, '-', '-'}, {110, '.', '.'},  {111, '/', '/'},
+        {186, ';', ':'},  {187, '=', '+'}, {188, ',', '<'}, {189, '-', '_'},  {190, '.', '>'},
+        {191, '/', '?'},  {192, '`', '~'}, {219, '[', '{'}, {220, '\\', '|'}, {221, ']', '}'},
+        {222, '\'', '"'}, {32, ' ', ' '},  {8, 8, 8},       {9, 9, 9},        {13, 13, 13},
+        {27, 27, 27},     {46, 127, 127},
+    };
+    for (const auto &k : keys)
+        if (k.code == code) return shift ? k.shifted : k.plain;
+    return 0;
+}
+
+// getAscii: the character of the last key pressed or released (its case by whether Shift is
+// held), 0 when that key types none.
 yxActionValue getAscii(yxActionObject *, yxActionContext *context, int) {
-    return popOneGiving(context, yxActionValue_integer(0));
+    const yxPlayer *player = context ? context->player : nullptr;
+    const int32_t character =
+        player ? characterOf(player->lastKey, player->keysDown[16]) : 0; // 16: Key.SHIFT
+    return popOneGiving(context, yxActionValue_integer(character));
 }
 
 yxActionValue isDown(yxActionObject *, yxActionContext *context, int) {
@@ -50,39 +74,22 @@ yxKeyObject *keyOf(yxActionObject *thisObject, yxActionContext *context) {
 
 yxActionValue addListener(yxActionObject *thisObject, yxActionContext *context, int) {
     const yxActionValue listener = yx_pop(context);
-    yxKeyObject *key = keyOf(thisObject, context);
-    if (!key || !listener.isObjectLike()) return yxActionValue_null();
-    if (key->listeners.size() >= MAX_KEY_LISTENERS) {
-        if (!key->fullReported)
-            yx_warning("Key.addListener refused: %zu listeners already", MAX_KEY_LISTENERS);
-        key->fullReported = true;
-        return yxActionValue_null();
-    }
-    yxActionObject_retain(listener.object);
-    key->listeners.push_back(listener.object);
+    if (yxKeyObject *key = keyOf(thisObject, context))
+        yx_addListener(key->listeners, key->fullReported, listener, "Key");
     return yxActionValue_null();
 }
 
 yxActionValue removeListener(yxActionObject *thisObject, yxActionContext *context, int) {
     const yxActionValue listener = yx_pop(context);
-    yxKeyObject *key = keyOf(thisObject, context);
-    if (!key || !listener.isObjectLike()) return yxActionValue_null();
-    auto found = std::find(key->listeners.begin(), key->listeners.end(), listener.object);
-    if (found != key->listeners.end()) {
-        key->listeners.erase(found);
-        key->fullReported = false;
-        yxActionObject_release(listener.object);
-    }
+    if (yxKeyObject *key = keyOf(thisObject, context))
+        yx_removeListener(key->listeners, key->fullReported, listener);
     return yxActionValue_null();
 }
 
 } // namespace
 
 void yxKeyObject::dropReferences() {
-    std::vector<yxActionObject *> held;
-    held.swap(listeners);
-    for (yxActionObject *listener : held)
-        yxActionObject_release(listener);
+    yx_releaseListeners(listeners);
     yxActionObject::dropReferences();
 }
 

@@ -535,11 +535,15 @@ TEST(Globals, TheGlobalObjectHoldsTheClasses) {
         {"setInterval", VALUE_FUNCTION},
         {"clearInterval", VALUE_FUNCTION},
         {"ASSetPropFlags", VALUE_FUNCTION},
+        {"Stage", VALUE_OBJECT},
+        {"Mouse", VALUE_OBJECT},
     };
     for (const auto &m : members)
         EXPECT_EQ(state.globalMember(m.name).type, m.type) << m.name;
     EXPECT_EQ(state.global()->properties.nEntries, int(std::size(members)));
     EXPECT_EQ(state.globalMember("Key").object, state.player()->script->keyObject);
+    EXPECT_EQ(state.globalMember("Stage").object, state.player()->script->stageObject);
+    EXPECT_EQ(state.globalMember("Mouse").object, state.player()->script->mouseObject);
     // Each constructor's prototype is its class descriptor, which names it back.
     for (const char *name : {"Object", "Array", "String", "MovieClip"}) {
         yxActionValue ctor = state.globalMember(name);

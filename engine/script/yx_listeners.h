@@ -1,0 +1,33 @@
+// Listener lists of the Key, Mouse and Stage objects, beyond the engine's original design: the
+// objects a script added (each held by one reference, the same object may be added twice), and
+// the calls that tell them of an input or stage event.
+#pragma once
+
+#include "yx_action_value.h"
+
+#include <vector>
+
+struct yxActionObject;
+struct yxPlayer;
+
+struct yxListenerList {
+    std::vector<yxActionObject *> objects; // each one reference, in the order added
+    bool fullReported = false;             // the refusal is said once while the list is full
+};
+
+// Appends an object (anything else is ignored). A list of MAX_KEY_LISTENERS refuses more, with
+// the warning "<owner>.addListener refused: N listeners already" once while it stays full.
+void yx_addListener(std::vector<yxActionObject *> &list, bool &fullReported,
+                    const yxActionValue &listener, const char *owner);
+// Takes out the first entry of that object, if any, and lets go of its reference.
+void yx_removeListener(std::vector<yxActionObject *> &list, bool &fullReported,
+                       const yxActionValue &listener);
+// Lets go of every listener (tear-down).
+void yx_releaseListeners(std::vector<yxActionObject *> &list);
+// Calls the method of that name, without arguments, on each listener that has one, at once and
+// in the order added. The calls go over a copy of the list, each entry held for the duration,
+// so a listener that removes itself or adds others changes only later events. Each listener
+// costs one op of the frame's allowance besides what its method runs; once the allowance is
+// spent the rest are skipped.
+void yx_callListeners(yxPlayer *player, const std::vector<yxActionObject *> &list,
+                      const char *method);
