@@ -5,6 +5,7 @@
 #include "flash_keys.h"
 #include "swf_core.h"
 
+#include "yx_engine.h"
 #include "yx_image.h"
 #include "yx_movie.h"
 #include "yx_movie_clip.h"
@@ -102,10 +103,8 @@ FlashViewer::FlashViewer(const FlashOptions &options, QWidget *parent)
         if (wasPlaying && !core_->isPlaying()) stopped();
     };
     canvas_->onPointerMove = [input, this](int x, int y) {
-        input([&](yxPlayer *p) {
-            canvas_->setCursor(yxPlayer_mouseMove(p, x, y) ? Qt::PointingHandCursor
-                                                           : Qt::ArrowCursor);
-        });
+        input([&](yxPlayer *p) { overButton_ = yxPlayer_mouseMove(p, x, y) != 0; });
+        showPointer();
     };
     canvas_->onPointerDown = [input](int x, int y) {
         input([&](yxPlayer *p) {
@@ -250,10 +249,19 @@ void FlashViewer::playOne() {
         return;
     }
     framesPlayed_++;
+    showPointer();
     for (const QRect &r : changed)
         canvas_->copyArea(core_->engineImage(), r, paintNow_);
     showState();
     emit framePlayed();
+}
+
+void FlashViewer::showPointer() {
+    const bool hidden = core_->isPlaying() && yxPlayer_mouseHidden(core_->enginePlayer());
+    const Qt::CursorShape shape = hidden        ? Qt::BlankCursor
+                                  : overButton_ ? Qt::PointingHandCursor
+                                                : Qt::ArrowCursor;
+    if (canvas_->cursor().shape() != shape) canvas_->setCursor(shape);
 }
 
 void FlashViewer::showState() {

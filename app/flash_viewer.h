@@ -55,6 +55,9 @@ protected:
 
 private:
     void playOne();
+    // The pointer over the movie: hidden while its scripts ask (Mouse.hide), else a hand over a
+    // button and an arrow elsewhere.
+    void showPointer();
     void chooseFile();
     void releaseSound();
     // Starts the sound, or resumes it once started.
@@ -77,6 +80,7 @@ private:
     bool paintNow_ = false;
     bool soundStarted_ = false;
     int framesPlayed_ = 0;
+    bool overButton_ = false; // the pointer is over a button of the movie
     int movieInterval_ = 83;
     int forcedInterval_ = -1;
 };

@@ -1,7 +1,7 @@
 // The viewer window on a display, driven by Qt's test events: a click on the sample's button runs
 // its action (its trace and the square it hides), the moving square shows in successive grabs,
-// keys reach the movie's key handlers (desktop and phone keys), and a file that cannot be played
-// shows why while the window lives on.
+// keys reach the movie's key handlers (desktop and phone keys), the pointer hides while the movie
+// asks, and a file that cannot be played shows why while the window lives on.
 #include "action_writer.h"
 #include "flash_canvas.h"
 #include "flash_sample_movie.h"
@@ -32,6 +32,7 @@ namespace sample = flash_sample;
 constexpr uint8_t ACTION_GETVARIABLE = 0x1C;
 constexpr uint8_t ACTION_TRACE = 0x26;
 constexpr uint8_t ACTION_CALLMETHOD = 0x52;
+constexpr uint8_t ACTION_POP = 0x17;
 
 QStringList &traceLines() {
     static QStringList lines;
@@ -66,6 +67,21 @@ std::vector<uint8_t> keyMovie() {
     place.u32(EVENT_KEYDOWN).u32(static_cast<uint32_t>(code.size())).raw(code.bytes()).u32(0);
     blocks.block(SWF_PLACEOBJECT2, place).block(SWF_SHOWFRAME, {}).block(SWF_END, {});
     return swfMovie(SwfHeader{}, blocks);
+}
+
+// Frame 1: Mouse.hide(); frame 2: Mouse.show().
+std::vector<uint8_t> pointerMovie() {
+    SwfWriter blocks;
+    for (const char *method : {"hide", "show"}) {
+        ActionWriter code;
+        code.pushInt(0).pushString("Mouse").op(ACTION_GETVARIABLE).pushString(method);
+        code.op(ACTION_CALLMETHOD).op(ACTION_POP).end();
+        blocks.block(SWF_DOACTION, SwfWriter().raw(code.bytes())).block(SWF_SHOWFRAME, {});
+    }
+    blocks.block(SWF_END, {});
+    SwfHeader header;
+    header.frameCount = 2;
+    return swfMovie(header, blocks);
 }
 
 bool isBoxRed(QRgb p) { return qRed(p) > 180 && qGreen(p) < 90 && qBlue(p) < 90; }
@@ -129,6 +145,17 @@ TEST_F(Viewer, AClickOnTheButtonRunsItsAction) {
     viewer->step();
     EXPECT_EQ(traces.lines().count("button pressed"), 2);
     EXPECT_EQ(boxLeft(grab(*viewer)), sample::boxX(2)) << "a second click shows it again";
+}
+
+TEST_F(Viewer, ThePointerHidesWhileTheMovieAsks) {
+    auto viewer = show(write("pointer.swf", pointerMovie()));
+    EXPECT_EQ(viewer->canvas()->cursor().shape(), Qt::ArrowCursor);
+    viewer->step(); // Mouse.hide()
+    EXPECT_EQ(viewer->canvas()->cursor().shape(), Qt::BlankCursor);
+    QTest::mouseMove(viewer->canvas(), QPoint(5, 5)); // still hidden when it moves
+    EXPECT_EQ(viewer->canvas()->cursor().shape(), Qt::BlankCursor);
+    viewer->step(); // Mouse.show()
+    EXPECT_EQ(viewer->canvas()->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(Viewer, TheSoundIsPulledAtTheOutputRateWhilePlaying) {
