@@ -50,9 +50,13 @@ test: build asan
 
 # Benchmarks: speed and memory goals are measured here, never in tests. Every program runs; the
 # target fails when any failed (a case's error, or a comparison whose other half is missing).
+# The programs append their figures to $(BENCH_ROWS); the table of them against their goals
+# comes last.
+BENCH_ROWS ?= $(BUILD_DIR)/bench-rows.tsv
 bench: build
-	@status=0; for b in $(BUILD_DIR)/bench/*_bench; do echo "== $$b"; \
-	    $$b || { echo "== $$b FAILED"; status=1; }; done; exit $$status
+	@rm -f $(BENCH_ROWS); status=0; for b in $(BUILD_DIR)/bench/*_bench; do echo "== $$b"; \
+	    TANSY_BENCH_ROWS=$(BENCH_ROWS) $$b || { echo "== $$b FAILED"; status=1; }; done; \
+	    scripts/bench_table.py $(BENCH_ROWS); exit $$status
 
 # Trace output of the peer conformance movies against their recordings: a report, never a gate
 # (it fails only when it cannot run). CONFORMANCE_ARGS passes options and name filters.

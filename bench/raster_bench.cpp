@@ -10,6 +10,8 @@
 // The Cairo case also checks that both sides were given the same geometry (as many polygon
 // segments as the engine has edges) and reports how far the two images lie apart.
 #include "bench_reporter.h"
+#include "bench_rows.h"
+#include "paired_ratio.h"
 #include "raster_scene.h"
 
 #include "yx_edge.h"
@@ -252,6 +254,90 @@ void BM_CairoFill(benchmark::State &state) {
 
 BENCHMARK(BM_CairoFill)->Apply(sizes);
 
+// The engine and Cairo at one size, alternated in one process (engine / Cairo per pair).
+PairedRatio pairedAtSize(int width, int height, CheckedReporter &reporter) {
+    const std::vector<CairoBlob> scene = cairoScene(width, height);
+    std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    std::unique_ptr<cairo_t, ContextDeleter> cr(cairo_create(surface.get()));
+    EngineScene engine(width, height);
+    long segments = 0;
+    for (const CairoBlob &blob : scene)
+        segments += blob.segments;
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS || segments != engine.edgeCount()) {
+        reporter.fail("raster " + size + ": the polygons do not match the engine's edges (" +
+                      std::to_string(segments) + " segments, " +
+                      std::to_string(engine.edgeCount()) + " edges)");
+        return {};
+    }
+    return pairedRatio(
+        [&] {
+            engine.render();
+            benchmark::DoNotOptimize(engine.image()->pixels);
+        },
+        [&] {
+            cairoRender(cr.get(), surface.get(), scene);
+            benchmark::DoNotOptimize(cairo_image_surface_get_data(surface.get()));
+        },
+        11);
+}
+
+// Least-squares slope of milliseconds over pixels, in nanoseconds a pixel.
+double nsPerPixel(const std::vector<double> &pixels, const std::vector<double> &ms) {
+    const double n = static_cast<double>(pixels.size());
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (size_t i = 0; i < pixels.size(); i++) {
+        sx += pixels[i];
+        sy += ms[i];
+        sxx += pixels[i] * pixels[i];
+        sxy += pixels[i] * ms[i];
+    }
+    const double d = n * sxx - sx * sx;
+    return d != 0 ? (n * sxy - sx * sy) / d * 1e6 : 0;
+}
+
+// The table's rows: the ratio at 240x320 and 1024x768, and the cost per pixel of each side
+// fitted over the sizes, its engine / Cairo ratio taken per pair index (pair i of every size).
+void pairedRows(CheckedReporter &reporter) {
+    const SizeKey fitSizes[] = {{240, 320}, {480, 640}, {1024, 768}, {1600, 1200}, {2048, 1536}};
+    std::vector<double> pixels;
+    std::vector<PairedRatio> results;
+    for (const SizeKey &s : fitSizes) {
+        PairedRatio r = pairedAtSize(s.first, s.second, reporter);
+        if (r.ratios.empty()) return;
+        std::printf("raster %dx%d paired: engine %.3f ms, cairo %.3f ms, engine/cairo %s\n",
+                    s.first, s.second, r.medianAMs, r.medianBMs, describeRatio(r).c_str());
+        if (s == SizeKey{240, 320} || s == SizeKey{1024, 768}) {
+            char detail[128];
+            std::snprintf(detail, sizeof detail, "%s; engine %.2f ms, Cairo %.2f ms",
+                          describeRatio(r).c_str(), r.medianAMs, r.medianBMs);
+            benchRow("rasterise 300 blobs " + std::to_string(s.first) + "x" +
+                         std::to_string(s.second) + ", engine / Cairo",
+                     r.median, "x", "<= 0.7", detail);
+        }
+        pixels.push_back(static_cast<double>(s.first) * s.second);
+        results.push_back(std::move(r));
+    }
+    std::vector<double> ratios, engineNs, cairoNs;
+    for (size_t pair = 0; pair < results.front().ratios.size(); pair++) {
+        std::vector<double> a, b;
+        for (const PairedRatio &r : results) {
+            a.push_back(r.aMs[pair]);
+            b.push_back(r.bMs[pair]);
+        }
+        engineNs.push_back(nsPerPixel(pixels, a));
+        cairoNs.push_back(nsPerPixel(pixels, b));
+        ratios.push_back(cairoNs.back() != 0 ? engineNs.back() / cairoNs.back() : 0);
+    }
+    const PairedRatio fit = summariseRatios(ratios);
+    char detail[160];
+    std::snprintf(detail, sizeof detail,
+                  "%s; engine %.2f ns a pixel, Cairo %.2f (240x320..2048x1536)",
+                  describeRatio(fit).c_str(), medianOf(engineNs), medianOf(cairoNs));
+    benchRow("cost per pixel, engine / Cairo", fit.median, "x", "<= 1", detail);
+}
+
 #endif
 
 // One line per size; with repetitions, the median of each side. A size whose Cairo half is
@@ -288,6 +374,9 @@ int main(int argc, char **argv) {
 #endif
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printSummary(reporter);
+#ifdef TANSY_BENCH_CAIRO
+    pairedRows(reporter);
+#endif
     benchmark::Shutdown();
     return reporter.finish("raster_bench");
 }

@@ -3,6 +3,8 @@
 // part of loading no parser can avoid. BM_ReadMovie also times uncompress in every iteration
 // (outside its own timing) and reports both and their ratio as counters.
 #include "bench_reporter.h"
+#include "bench_rows.h"
+#include "paired_ratio.h"
 #include "swf_writer.h"
 
 #include "yx_action.h"
@@ -15,6 +17,7 @@
 #include <zlib.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -151,6 +154,34 @@ void BM_ReadMovie(benchmark::State &state) {
 }
 BENCHMARK(BM_ReadMovie)->Unit(benchmark::kMillisecond);
 
+// readMovie and uncompress alternated in one process, readMovie / uncompress per pair.
+void pairedRow() {
+    const LargeMovie &movie = largeMovie();
+    yx_setWarningHandler(ignoreMessage);
+    yx_setFatalHandler(ignoreMessage);
+    std::vector<uint8_t> out(movie.body.size());
+    const PairedRatio r = pairedRatioTimed(
+        [&] {
+            yxInputStream *stream =
+                yxInputStream_newMemory(movie.file.data(), int(movie.file.size()));
+            yxInputStream_setActionDecoder(stream, yx_readActionHook, nullptr);
+            const auto start = std::chrono::steady_clock::now();
+            if (readMovie(stream) != 0) abort();
+            const std::chrono::duration<double, std::milli> ms =
+                std::chrono::steady_clock::now() - start;
+            yxInputStream_destroy(stream);
+            return ms.count();
+        },
+        [&] { return inflateSeconds(movie, out) * 1e3; }, 11, 20);
+    yx_setWarningHandler(nullptr);
+    yx_setFatalHandler(nullptr);
+    printf("readMovie paired: %.2f ms, uncompress %.2f ms, ratio %s\n", r.medianAMs, r.medianBMs,
+           describeRatio(r).c_str());
+    benchRow("readMovie of a " + std::to_string(movie.body.size() / 1000) +
+                 " KB body of shapes, / zlib uncompress",
+             r.median, "x", "<= 3", describeRatio(r));
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -159,5 +190,6 @@ int main(int argc, char **argv) {
     CheckedReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    pairedRow();
     return reporter.finish("read_movie_bench");
 }

@@ -18,6 +18,8 @@
 // figure without the other (Lua not built, a case that failed) cannot be compared: the program
 // says so and exits with status 1.
 #include "bench_reporter.h"
+#include "bench_rows.h"
+#include "paired_ratio.h"
 
 #include "action_writer.h"
 #include "swf_writer.h"
@@ -303,6 +305,56 @@ void luaProgram(benchmark::State &state, const Program &program) {
 }
 #endif
 
+#ifdef TANSY_BENCH_LUA
+// Each program run by the engine and by Lua alternately in one process, engine / Lua per pair;
+// a row of the table for each. Both results are checked after the pairs, as the cases check them.
+void pairedRows(const std::vector<Program> &all, CheckedReporter &reporter) {
+    for (const Program &program : all) {
+        ScriptHost host;
+        if (!host.root()) {
+            reporter.fail(std::string(program.name) + " paired: no player");
+            continue;
+        }
+        yxActionRef action = decodeAction(host.player()->script, nullptr, program.bytes.data(),
+                                          static_cast<int64_t>(program.bytes.size()));
+        const std::vector<yxActionRef> chain = {action};
+        lua_State *lua = luaL_newstate();
+        luaL_openlibs(lua);
+        if (luaL_loadstring(lua, program.lua) != LUA_OK) {
+            reporter.fail(std::string(program.name) + " paired: " + lua_tostring(lua, -1));
+            lua_close(lua);
+            continue;
+        }
+        bool luaFailed = false;
+        firstWarning.clear();
+        const PairedRatio r = pairedRatio(
+            [&] {
+                yx_startFrameBudget(host.player());
+                yx_runActions(host.player(), chain, host.root());
+            },
+            [&] {
+                lua_pushvalue(lua, -1);
+                if (lua_pcall(lua, 0, 1, 0) != LUA_OK) luaFailed = true;
+                lua_pop(lua, 1);
+            },
+            15);
+        const yxActionValue result = yxActionObject_getMember(nullptr, host.root(), "result");
+        const std::string text = yxActionValue_toString(nullptr, result);
+        lua_close(lua);
+        action.reset();
+        if (!firstWarning.empty() || text != program.expected || luaFailed) {
+            reporter.fail(std::string(program.name) + " paired: wrong result or a warning (" +
+                          text + ", " + firstWarning + ")");
+            continue;
+        }
+        printf("%-16s paired: engine %.1f us, Lua %.1f us, engine/Lua %s\n", program.name,
+               r.medianAMs * 1e3, r.medianBMs * 1e3, describeRatio(r).c_str());
+        benchRow(std::string("interpreter ") + program.name + ", engine / Lua 5.4", r.median, "x",
+                 "<= 5", describeRatio(r));
+    }
+}
+#endif
+
 // One line per program with both times and their ratio. A program with one half and not the
 // other (Lua not built, a case that failed) cannot be compared: that fails the run.
 void printSummary(const std::vector<Program> &all, CheckedReporter &reporter) {
@@ -355,5 +407,8 @@ int main(int argc, char **argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     printSummary(all, reporter);
+#ifdef TANSY_BENCH_LUA
+    pairedRows(all, reporter);
+#endif
     return reporter.finish("script_bench");
 }
