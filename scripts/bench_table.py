@@ -48,6 +48,12 @@ def main():
                     rows.append(parts)
     except OSError as e:
         print(f"bench_table: cannot read {sys.argv[1]}: {e.strerror}", file=sys.stderr)
+    # In the order of the goals above; rows of no listed goal last.
+    def rank(row):
+        starts = [i for i, (start, _) in enumerate(EXPECTED) if row[0].startswith(start)]
+        return starts[0] if starts else len(EXPECTED)
+
+    rows.sort(key=rank)
     table = []
     for work, value, unit, goal, detail in rows:
         v = float(value)
