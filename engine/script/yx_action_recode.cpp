@@ -285,6 +285,9 @@ yxActionRef recodeActions(yxActionReader *reader) {
         }
         ops[k].operand = yxActionValue_integer(static_cast<int32_t>(distance));
     }
+    // Fused sequences left room for more ops than the block has: every block of a movie stays
+    // alive while it plays, so the block keeps only what it uses.
+    if (ops.capacity() > ops.size()) ops.shrink_to_fit();
     return action;
 }
 
