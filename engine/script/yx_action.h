@@ -159,12 +159,48 @@ enum {
     ACTION_IFNOT = 195,
 };
 
+// The name an op carries, held out of line (most ops have none): its text with what the
+// interpreter asks of it on every run worked out once, when the name is set at decode time.
+struct yxOpNameData {
+    std::string text;
+    uint32_t hash = 0;   // yxProperty_hash of the text (case folded)
+    bool isPath = false; // the text holds '/' or ':', so variable access walks a slash path
+};
+
+// An optional name with the interface of std::optional<std::string>.
+class yxOpName {
+public:
+    yxOpName() = default;
+    yxOpName(const yxOpName &other) { *this = other; }
+    yxOpName(yxOpName &&) noexcept = default;
+    yxOpName &operator=(const yxOpName &other) {
+        if (this != &other)
+            data_ = other.data_ ? std::make_unique<yxOpNameData>(*other.data_) : nullptr;
+        return *this;
+    }
+    yxOpName &operator=(yxOpName &&) noexcept = default;
+    yxOpName &operator=(std::string text);
+    yxOpName &operator=(const char *text) { return *this = std::string(text); }
+    yxOpName &operator=(std::optional<std::string> &&text);
+
+    explicit operator bool() const { return data_ != nullptr; }
+    bool has_value() const { return data_ != nullptr; }
+    const std::string &operator*() const { return data_->text; }
+    const std::string *operator->() const { return &data_->text; }
+    std::string value_or(const char *fallback) const { return data_ ? data_->text : fallback; }
+    // The decoded facts; null without a name.
+    const yxOpNameData *data() const { return data_.get(); }
+
+private:
+    std::unique_ptr<yxOpNameData> data_;
+};
+
 // One executable operation.
 struct yxActionOp {
     int code = ACTION_END;
-    uint8_t byteArg = 0;             // register, skip count, play flag or GetURL2 method, by code
-    std::optional<std::string> name; // variable, function, label or target name, or a URL
-    yxActionValue operand;           // pushed value, frame, branch distance, function object
+    uint8_t byteArg = 0;   // register, skip count, play flag or GetURL2 method, by code
+    yxOpName name;         // variable, function, label or target name, or a URL
+    yxActionValue operand; // pushed value, frame, branch distance, function object
 };
 
 // The flags of an ActionTry record.

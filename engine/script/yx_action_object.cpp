@@ -83,7 +83,12 @@ yxSetMemberOp findSetOp(yxActionObject *object) {
     return nullptr;
 }
 
-bool isName(const char *name, const char *special) { return strcasecmp(name, special) == 0; }
+// special is lower case; most names differ from it in the first character already.
+bool isName(const char *name, const char *special) {
+    const unsigned char first = static_cast<unsigned char>(name[0]);
+    const unsigned char folded = first >= 'A' && first <= 'Z' ? first + ('a' - 'A') : first;
+    return folded == static_cast<unsigned char>(special[0]) && strcasecmp(name, special) == 0;
+}
 
 } // namespace
 

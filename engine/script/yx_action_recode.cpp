@@ -4,8 +4,10 @@
 #include "yx_action_reader.h"
 
 #include "yx_diagnostics.h"
+#include "yx_property_table.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -211,6 +213,10 @@ yxActionRef recodeActions(yxActionReader *reader) {
     }
 
     Recoder out{action.get(), {}, {}};
+    // Recoding never adds ops: one allocation of the final size at most, instead of a doubling
+    // vector holding old and new storage at once while it grows.
+    action->ops.reserve(n);
+    out.targets.reserve(n);
     std::vector<int64_t> map(n, -1); // raw index -> recoded index; -1 when consumed
     for (size_t i = 0; i < n;) {
         map[i] = static_cast<int64_t>(action->ops.size());
@@ -279,5 +285,26 @@ yxActionRef recodeActions(yxActionReader *reader) {
         }
         ops[k].operand = yxActionValue_integer(static_cast<int32_t>(distance));
     }
+    // Fused sequences left room for more ops than the block has: every block of a movie stays
+    // alive while it plays, so the block keeps only what it uses.
+    if (ops.capacity() > ops.size()) ops.shrink_to_fit();
     return action;
+}
+
+yxOpName &yxOpName::operator=(std::string text) {
+    auto data = std::make_unique<yxOpNameData>();
+    data->text = std::move(text);
+    // Worked out on the text as the run-time lookups read it: up to its first NUL.
+    data->hash = yxProperty_hash(data->text.c_str());
+    data->isPath = std::strpbrk(data->text.c_str(), "/:") != nullptr;
+    data_ = std::move(data);
+    return *this;
+}
+
+yxOpName &yxOpName::operator=(std::optional<std::string> &&text) {
+    if (text)
+        *this = std::move(*text);
+    else
+        data_.reset();
+    return *this;
 }

@@ -137,13 +137,9 @@ int32_t clampToInt32(double d) {
 
 } // namespace
 
-yxActionValue::yxActionValue(const yxActionValue &other) : integer(0) { copyInto(*this, other); }
+void yxActionValue::copyOwned(const yxActionValue &other) { copyInto(*this, other); }
 
-yxActionValue::yxActionValue(yxActionValue &&other) noexcept : integer(0) {
-    moveInto(*this, other);
-}
-
-yxActionValue &yxActionValue::operator=(const yxActionValue &other) {
+yxActionValue &yxActionValue::assignOwned(const yxActionValue &other) {
     if (this == &other) return *this;
     // Copied first: releasing the old payload may destroy the object the other value lives in.
     yxActionValue copy(other);
@@ -152,7 +148,7 @@ yxActionValue &yxActionValue::operator=(const yxActionValue &other) {
     return *this;
 }
 
-yxActionValue &yxActionValue::operator=(yxActionValue &&other) noexcept {
+yxActionValue &yxActionValue::moveAssignOwned(yxActionValue &other) noexcept {
     if (this == &other) return *this;
     yxActionValue taken(std::move(other));
     releasePayload(*this);
@@ -160,7 +156,7 @@ yxActionValue &yxActionValue::operator=(yxActionValue &&other) noexcept {
     return *this;
 }
 
-yxActionValue::~yxActionValue() { releasePayload(*this); }
+void yxActionValue::releaseOwned() { releasePayload(*this); }
 
 yxActionValue yxActionValue_null() { return yxActionValue(); }
 

@@ -37,14 +37,55 @@ struct yxActionValue {
     };
 
     yxActionValue() : integer(0) {}
-    yxActionValue(const yxActionValue &other);
-    yxActionValue(yxActionValue &&other) noexcept;
-    yxActionValue &operator=(const yxActionValue &other);
-    yxActionValue &operator=(yxActionValue &&other) noexcept;
-    ~yxActionValue();
+    // Values that own nothing (numbers, booleans, null, undefined, text fields) are copied,
+    // moved and dropped here; strings and objects take the out-of-line paths.
+    yxActionValue(const yxActionValue &other) : integer(0) {
+        if (other.ownsPayload())
+            copyOwned(other);
+        else
+            takeBits(other);
+    }
+    yxActionValue(yxActionValue &&other) noexcept : integer(0) {
+        takeBits(other);
+        other.type = VALUE_NULL;
+        other.integer = 0;
+    }
+    yxActionValue &operator=(const yxActionValue &other) {
+        if (!ownsPayload() && !other.ownsPayload()) {
+            takeBits(other);
+            return *this;
+        }
+        return assignOwned(other);
+    }
+    yxActionValue &operator=(yxActionValue &&other) noexcept {
+        if (!ownsPayload()) {
+            if (this != &other) {
+                takeBits(other);
+                other.type = VALUE_NULL;
+                other.integer = 0;
+            }
+            return *this;
+        }
+        return moveAssignOwned(other);
+    }
+    ~yxActionValue() {
+        if (ownsPayload()) releaseOwned();
+    }
 
     bool isNumeric() const { return type == VALUE_INTEGER || type == VALUE_DOUBLE; }
     bool isObjectLike() const { return type == VALUE_OBJECT || type == VALUE_FUNCTION; }
+    bool ownsPayload() const { return type == VALUE_STRING || isObjectLike(); }
+
+private:
+    // The type and the payload's bits, whichever member is in use.
+    void takeBits(const yxActionValue &other) {
+        type = other.type;
+        __builtin_memcpy(static_cast<void *>(&number), &other.number, sizeof number);
+    }
+    void copyOwned(const yxActionValue &other);
+    yxActionValue &assignOwned(const yxActionValue &other);
+    yxActionValue &moveAssignOwned(yxActionValue &other) noexcept;
+    void releaseOwned();
 };
 
 // Constructors.

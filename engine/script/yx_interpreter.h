@@ -105,6 +105,10 @@ void yx_callFunction(yxActionObject *fn, yxActionObject *thisObj, yxActionContex
 // target (read: then of the global object).
 yxActionValue yx_getVariable(yxActionContext *context, const char *name);
 void yx_setVariable(yxActionContext *context, const char *name, const yxActionValue &value);
+// The same for an op's decoded name (null: the empty name), whose path check and hash were
+// made when it was decoded.
+yxActionValue yx_getVariable(yxActionContext *context, const yxOpNameData *name);
+void yx_setVariable(yxActionContext *context, const yxOpNameData *name, const yxActionValue &value);
 // "/a/b:x" from the root clip's object, "a/b:x" from the target; each segment before a '/' that
 // names an object member moves there. The last segment is a member ("x", ":x") or "X:Y". A path
 // that ends with '/' (or is empty) names the object reached.

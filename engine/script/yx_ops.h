@@ -29,6 +29,20 @@ struct yxHeldObject {
     ~yxHeldObject() { yxActionObject_release(object); }
 };
 
+// An op's name (the empty name when it has none) for the length of a handler: lookups of it
+// take the hash worked out when the op was decoded.
+class yxOpNameScope {
+public:
+    explicit yxOpNameScope(const yxActionOp &op)
+        : known_(op.name ? op.name->c_str() : nullptr, op.name ? op.name.data()->hash : 0),
+          text_(op.name ? op.name->c_str() : "") {}
+    const char *text() const { return text_; }
+
+private:
+    yxKnownName known_;
+    const char *text_;
+};
+
 // The families.
 std::span<const yxOpEntry> yx_controlOps();
 std::span<const yxOpEntry> yx_valueOps();

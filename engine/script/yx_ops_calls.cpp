@@ -75,11 +75,13 @@ void opCallFunction(yxPlayer *, yxActionContext **current, const yxActionOp &) {
 
 void opCallFunctionN(yxPlayer *, yxActionContext **current, const yxActionOp &op) {
     const int32_t nargs = yxActionValue_toInteger(yx_pop(*current));
-    callByName(current, op.name ? op.name->c_str() : "", nargs);
+    const yxOpNameScope name(op);
+    callByName(current, name.text(), nargs);
 }
 
 void opCallFunctionNI(yxPlayer *, yxActionContext **current, const yxActionOp &op) {
-    callByName(current, op.name ? op.name->c_str() : "", yxActionValue_toInteger(op.operand));
+    const yxOpNameScope name(op);
+    callByName(current, name.text(), yxActionValue_toInteger(op.operand));
 }
 
 // The object is popped first, then the count; a string gives a String object for the call.
@@ -109,7 +111,8 @@ void opCallMethod(yxPlayer *, yxActionContext **current, const yxActionOp &) {
 }
 
 void opCallMethodN(yxPlayer *, yxActionContext **current, const yxActionOp &op) {
-    callMethod(current, op.name ? op.name->c_str() : "");
+    const yxOpNameScope name(op);
+    callMethod(current, name.text());
 }
 
 // new: a plain object whose __proto__ is the function's prototype is the constructor's this.
@@ -143,7 +146,8 @@ void opNewObject(yxPlayer *, yxActionContext **current, const yxActionOp &) {
 }
 
 void opNewObjectN(yxPlayer *, yxActionContext **current, const yxActionOp &op) {
-    newByName(current, op.name ? op.name->c_str() : "");
+    const yxOpNameScope name(op);
+    newByName(current, name.text());
 }
 
 // new object.method(...), or new f(...) when the method name is undefined or empty.

@@ -12,8 +12,6 @@
 
 namespace {
 
-const char *opName(const yxActionOp &op) { return op.name ? op.name->c_str() : ""; }
-
 void opPop(yxPlayer *, yxActionContext **current, const yxActionOp &) { yx_pop(*current); }
 
 void opPushDuplicate(yxPlayer *, yxActionContext **current, const yxActionOp &) {
@@ -56,7 +54,7 @@ void opGetVariable(yxPlayer *, yxActionContext **current, const yxActionOp &) {
 }
 
 void opGetVariableN(yxPlayer *, yxActionContext **current, const yxActionOp &op) {
-    yx_push(*current, yx_getVariable(*current, opName(op)));
+    yx_push(*current, yx_getVariable(*current, op.name.data()));
 }
 
 void opSetVariable(yxPlayer *, yxActionContext **current, const yxActionOp &) {
@@ -64,11 +62,13 @@ void opSetVariable(yxPlayer *, yxActionContext **current, const yxActionOp &) {
     const yxActionValue a = yx_pop(context);
     yxActionValue b = yx_pop(context);
     const std::string name = yxActionValue_takeString(context, b);
+    // Hashed once for the lookups of the write (the target's own, then its table's).
+    const yxKnownName known(name.c_str(), yxProperty_hash(name.c_str()));
     yx_setVariable(context, name.c_str(), a);
 }
 
 void opSetVariableNC(yxPlayer *, yxActionContext **current, const yxActionOp &op) {
-    yx_setVariable(*current, opName(op), op.operand);
+    yx_setVariable(*current, op.name.data(), op.operand);
 }
 
 void opDefineLocal(yxPlayer *, yxActionContext **current, const yxActionOp &) {
@@ -80,7 +80,8 @@ void opDefineLocal(yxPlayer *, yxActionContext **current, const yxActionOp &) {
 }
 
 void opDefineLocalNC(yxPlayer *, yxActionContext **current, const yxActionOp &op) {
-    yx_defineLocal(*current, opName(op), op.operand);
+    const yxOpNameScope name(op);
+    yx_defineLocal(*current, name.text(), op.operand);
 }
 
 void opDefineLocal2(yxPlayer *, yxActionContext **current, const yxActionOp &) {
@@ -91,7 +92,8 @@ void opDefineLocal2(yxPlayer *, yxActionContext **current, const yxActionOp &) {
 }
 
 void opDefineLocal2N(yxPlayer *, yxActionContext **current, const yxActionOp &op) {
-    yx_defineLocal(*current, opName(op), yxActionValue_undefined());
+    const yxOpNameScope name(op);
+    yx_defineLocal(*current, name.text(), yxActionValue_undefined());
 }
 
 void opDelete2(yxPlayer *, yxActionContext **current, const yxActionOp &) {
@@ -121,7 +123,8 @@ void opGetMember(yxPlayer *, yxActionContext **current, const yxActionOp &) {
 void opGetMemberN(yxPlayer *, yxActionContext **current, const yxActionOp &op) {
     yxActionContext *context = *current;
     const yxActionValue a = yx_pop(context);
-    pushMember(context, a, opName(op));
+    const yxOpNameScope name(op);
+    pushMember(context, a, name.text());
 }
 
 void setMember(yxActionContext *context, const yxActionValue &owner, const char *name,
@@ -136,13 +139,15 @@ void opSetMember(yxPlayer *, yxActionContext **current, const yxActionOp &) {
     yxActionValue b = yx_pop(context);
     const yxActionValue c = yx_pop(context);
     const std::string name = yxActionValue_takeString(context, b);
+    const yxKnownName known(name.c_str(), yxProperty_hash(name.c_str()));
     setMember(context, c, name.c_str(), a);
 }
 
 void opSetMemberNC(yxPlayer *, yxActionContext **current, const yxActionOp &op) {
     yxActionContext *context = *current;
     const yxActionValue a = yx_pop(context);
-    setMember(context, a, opName(op), op.operand);
+    const yxOpNameScope name(op);
+    setMember(context, a, name.text(), op.operand);
 }
 
 void opGetProperty(yxPlayer *player, yxActionContext **current, const yxActionOp &) {

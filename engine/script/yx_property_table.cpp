@@ -17,6 +17,13 @@ bool sameName(const std::string &a, const char *b) {
     return b[i] == '\0';
 }
 
+// The name of the innermost yxKnownName scope on this thread, with its hash.
+struct KnownName {
+    const char *text = nullptr;
+    uint32_t hash = 0;
+};
+thread_local KnownName knownName;
+
 int bucketOf(uint32_t hash) { return static_cast<int>(hash % PROPERTY_BUCKETS); }
 
 // The link that points at the first match (the bucket head or an entry's next), or null.
@@ -32,7 +39,19 @@ yxProperty **findLink(const yxPropertyTable *table, const char *name) {
 
 yxPropertyTable::~yxPropertyTable() { yxPropertyTable_clear(this); }
 
+yxKnownName::yxKnownName(const char *text, uint32_t hash)
+    : previousText_(knownName.text), previousHash_(knownName.hash) {
+    knownName.text = text;
+    knownName.hash = hash;
+}
+
+yxKnownName::~yxKnownName() {
+    knownName.text = previousText_;
+    knownName.hash = previousHash_;
+}
+
 uint32_t yxProperty_hash(const char *name) {
+    if (name == knownName.text && name) return knownName.hash;
     uint32_t h = 0;
     for (const unsigned char *p = reinterpret_cast<const unsigned char *>(name); *p; p++) {
         h = (h << 4) + foldCase(*p);

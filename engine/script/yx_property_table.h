@@ -39,6 +39,22 @@ struct yxPropertyTable {
 // The case-folding hash of a name (32-bit, as the enumeration order depends on it).
 uint32_t yxProperty_hash(const char *name);
 
+// A name whose hash was worked out when its byte code was decoded. While the scope lasts,
+// hashing that very buffer gives the stored hash without reading the text again; every other
+// name is hashed as usual. The buffer must stay alive and unchanged for the scope (an op's name
+// while the op runs), so the same address always means the same text. Scopes nest.
+class yxKnownName {
+public:
+    yxKnownName(const char *text, uint32_t hash);
+    ~yxKnownName();
+    yxKnownName(const yxKnownName &) = delete;
+    yxKnownName &operator=(const yxKnownName &) = delete;
+
+private:
+    const char *previousText_;
+    uint32_t previousHash_;
+};
+
 // The first matching entry, or null.
 yxProperty *yxPropertyTable_lookup(const yxPropertyTable *table, const char *name);
 // A copy of the first matching value, or undefined when absent.

@@ -79,9 +79,11 @@ bool colonOwner(yxActionContext *context, yxActionObject *current, std::string_v
 
 } // namespace
 
-yxActionValue yx_getVariable(yxActionContext *context, const char *name) {
+namespace {
+
+yxActionValue getVariable(yxActionContext *context, const char *name, bool path) {
     if (!context || !name) return yxActionValue_undefined();
-    if (isPath(name)) return getSlashPath(context, name);
+    if (path) return getSlashPath(context, name);
     if (context->thisSuppressed && strcasecmp(name, "this") == 0) return yxActionValue_undefined();
     yxActionValue v = yxActionObject_getMember(context, context->target, name);
     if (v.type == VALUE_UNDEFINED && context->state && context->state->globalObject)
@@ -89,13 +91,40 @@ yxActionValue yx_getVariable(yxActionContext *context, const char *name) {
     return v;
 }
 
-void yx_setVariable(yxActionContext *context, const char *name, const yxActionValue &value) {
+void setVariable(yxActionContext *context, const char *name, bool path,
+                 const yxActionValue &value) {
     if (!context || !name) return;
-    if (isPath(name)) {
+    if (path) {
         setSlashPath(context, name, value);
         return;
     }
     if (context->target) yxActionObject_setMember(context, context->target, name, value);
+}
+
+} // namespace
+
+yxActionValue yx_getVariable(yxActionContext *context, const char *name) {
+    return getVariable(context, name, name && isPath(name));
+}
+
+yxActionValue yx_getVariable(yxActionContext *context, const yxOpNameData *name) {
+    if (!name) return getVariable(context, "", false);
+    yxKnownName known(name->text.c_str(), name->hash);
+    return getVariable(context, name->text.c_str(), name->isPath);
+}
+
+void yx_setVariable(yxActionContext *context, const char *name, const yxActionValue &value) {
+    setVariable(context, name, name && isPath(name), value);
+}
+
+void yx_setVariable(yxActionContext *context, const yxOpNameData *name,
+                    const yxActionValue &value) {
+    if (!name) {
+        setVariable(context, "", false, value);
+        return;
+    }
+    yxKnownName known(name->text.c_str(), name->hash);
+    setVariable(context, name->text.c_str(), name->isPath, value);
 }
 
 yxActionValue getSlashPath(yxActionContext *context, const char *path) {
