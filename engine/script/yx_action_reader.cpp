@@ -388,7 +388,54 @@ void readActionOp(yxInputStream *stream, yxActionReader *r) {
     r->cursor = next;
 }
 
+namespace {
+
+// How many raw ops the bytes decode to, counted from the op headers and the push values alone
+// (a function's body is skipped: its own reader counts it), so that the op list is allocated
+// once instead of growing by doubling: the spare room and the copies of that growth were the load
+// peak of movies with long scripts. An estimate only, good for any input: damaged code may decode
+// to more or fewer ops, and the list then grows as it needs.
+size_t estimateOps(const uint8_t *bytes, int64_t length) {
+    size_t count = 0;
+    int64_t at = 0;
+    auto u16 = [&](int64_t i) { return i + 1 < length ? bytes[i] | bytes[i + 1] << 8 : 0; };
+    while (at < length) {
+        const int code = bytes[at];
+        count++;
+        if (code < 0x80) {
+            at++;
+            continue;
+        }
+        const int64_t data = at + 3;
+        const int64_t next = data + u16(at + 1);
+        if (code == ACTION_PUSHDATA) {
+            // One op per value: its type byte, then its data.
+            static const int sizes[] = {-1, 4, 0, 0, 1, 1, 8, 4, 1, 2};
+            count--;
+            for (int64_t v = data; v < std::min(next, length);) {
+                const int type = bytes[v++];
+                count++;
+                if (type == PUSH_STRING) {
+                    while (v < length && bytes[v])
+                        v++;
+                    v++;
+                } else if (type >= 0 && type < 10) {
+                    v += sizes[type];
+                }
+            }
+        }
+        at = next;
+        if (code == ACTION_DEFINEFUNCTION || code == ACTION_DEFINEFUNCTION2)
+            at += u16(next - 2); // the body follows the record
+    }
+    return count;
+}
+
+} // namespace
+
 void readActionOps(yxInputStream *stream, yxActionReader *reader) {
+    if (reader->ops.empty() && reader->cursor == 0)
+        reader->ops.reserve(estimateOps(reader->bytes, reader->length));
     while (reader->cursor < reader->length)
         readActionOp(stream, reader);
 }
