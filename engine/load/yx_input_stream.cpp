@@ -163,6 +163,10 @@ void yxInputStream_endBlock(yxInputStream *s, int64_t previousEnd) { s->blockEnd
 
 int yxInputStream_readUInt8(yxInputStream *s) {
     dropBits(s);
+    // A memory source with the byte inside the block: what memoryRead would do for one byte,
+    // without the call through the operation.
+    if (s->memory && s->position >= 0 && s->position < s->sourceLength && s->position < s->blockEnd)
+        return s->memory[s->position++];
     uint8_t byte;
     return s->read(s, &byte, 1) == 1 ? byte : -1;
 }

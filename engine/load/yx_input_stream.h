@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -165,8 +166,63 @@ std::string yxInputStream_readString(yxInputStream *stream);
 
 // Bit readers, most significant bit first. n from 0 to 32 (a larger n reads and drops the
 // excess high bits).
-uint32_t yxInputStream_readBits(yxInputStream *stream, int n);
-int32_t yxInputStream_readSBits(yxInputStream *stream, int n);
+//
+// The shape, matrix and rectangle readers call these for every field, so the common case is
+// inline: a field of 1..32 bits whose bytes all lie in a memory source and inside the current
+// block is taken from one 64-bit big-endian load (or from the pending bits alone). Everything
+// else (a file source, a field that reaches the end of the block or of the source, a width
+// outside 1..32) goes through yxInputStream_readBitsSlow, the byte-at-a-time reader whose
+// results and state the fast path reproduces exactly: the same value, the same pending bits,
+// the position just past the last byte the field touched.
+uint32_t yxInputStream_readBitsSlow(yxInputStream *stream, int n);
+
+inline uint32_t yxInputStream_readBits(yxInputStream *s, int n) {
+    if (n > 0 && n <= s->bitsLeft) {
+        const int left = s->bitsLeft - n;
+        const uint32_t buffer = static_cast<uint32_t>(s->bitBuffer);
+        s->bitsLeft = left;
+        s->bitBuffer = static_cast<int>(buffer & ((1u << left) - 1));
+        return buffer >> left;
+    }
+    if (n > 0 && n <= 32 && s->memory && s->position >= 0) {
+        const int64_t limit = s->sourceLength < s->blockEnd ? s->sourceLength : s->blockEnd;
+        const int64_t available = limit - s->position;
+        const int need = n - s->bitsLeft;  // 1..32 new bits
+        const int bytes = (need + 7) >> 3; // the bytes they come from
+        if (available >= bytes) {
+            const uint8_t *p = s->memory + s->position;
+            // The next bytes as a big-endian word, the first byte in the top bits; near the
+            // end of the block only the bytes there are read and the rest stays zero.
+            uint64_t word = 0;
+            if (available >= 8) {
+                std::memcpy(&word, p, 8);
+                word = __builtin_bswap64(word);
+            } else {
+                for (int i = 0; i < bytes; ++i)
+                    word |= static_cast<uint64_t>(p[i]) << (56 - 8 * i);
+            }
+            const int left = bytes * 8 - need; // 0..7 bits of the last byte stay pending
+            const uint64_t value = static_cast<uint64_t>(static_cast<uint32_t>(s->bitBuffer))
+                                       << need |
+                                   word >> (64 - need);
+            s->bitBuffer = static_cast<int>((word >> (64 - bytes * 8)) & ((1u << left) - 1));
+            s->bitsLeft = left;
+            s->position += bytes;
+            return static_cast<uint32_t>(value);
+        }
+    }
+    return yxInputStream_readBitsSlow(s, n);
+}
+
+inline int32_t yxInputStream_readSBits(yxInputStream *s, int n) {
+    const uint32_t v = yxInputStream_readBits(s, n);
+    if (n <= 0) return 0;
+    const int width = n > 32 ? 32 : n;
+    // Sign-extend from bit width - 1 (a width of 32 is already the two's complement value).
+    const uint32_t sign = 1u << (width - 1);
+    return static_cast<int32_t>((v ^ sign) - sign);
+}
+
 void yxInputStream_byteAlign(yxInputStream *stream);
 
 // Record readers; readRect, readMatrix and readCXform start byte aligned.

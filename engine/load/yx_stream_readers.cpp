@@ -15,12 +15,12 @@ uint32_t fetchByte(yxInputStream *s) {
 
 } // namespace
 
-uint32_t yxInputStream_readBits(yxInputStream *s, int n) {
+uint32_t yxInputStream_readBitsSlow(yxInputStream *s, int n) {
     if (n <= 0) return 0;
     if (n > 32) {
         // Keep the low 32 bits of a wider field.
         for (int excess = n - 32; excess > 0; excess -= 32) {
-            yxInputStream_readBits(s, excess > 32 ? 32 : excess);
+            yxInputStream_readBitsSlow(s, excess > 32 ? 32 : excess);
         }
         n = 32;
     }
@@ -46,15 +46,6 @@ uint32_t yxInputStream_readBits(yxInputStream *s, int n) {
     s->bitsLeft = 8 - n;
     s->bitBuffer = static_cast<int>(last & ((1u << s->bitsLeft) - 1));
     return static_cast<uint32_t>(result);
-}
-
-int32_t yxInputStream_readSBits(yxInputStream *s, int n) {
-    uint32_t v = yxInputStream_readBits(s, n);
-    if (n <= 0) return 0;
-    int width = n > 32 ? 32 : n;
-    int64_t value = v;
-    if ((v >> (width - 1)) & 1u) value -= int64_t{1} << width;
-    return static_cast<int32_t>(value);
 }
 
 void yxInputStream_byteAlign(yxInputStream *s) {
