@@ -296,10 +296,11 @@ void readTry(yxActionReader *r, int64_t offset, int64_t data, int64_t recordEnd)
         op.operand = yxActionValue_integer(byteAt(r, at, recordEnd));
     else
         op.name = stringAt(r, &at, std::max(at, recordEnd));
+    op.regionEnds = std::make_unique<std::array<int64_t, 3>>();
     int64_t boundary = recordEnd;
     for (int k = 0; k < 3; ++k) {
         boundary = std::min(boundary + u16At(r, data + 1 + 2 * k, recordEnd), end);
-        op.regionEnds[k] = boundary;
+        (*op.regionEnds)[k] = boundary;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "yx_action.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -20,16 +21,16 @@ constexpr int ACTION_FOREIGN_CODE = 0x100;
 
 // One action record, or one value of an ActionPush, before recoding.
 struct yxRawActionOp {
+    yxOpName name; // out of line: most ops have none
+    yxActionValue operand;
+    int64_t offset = 0;  // from the start of the block; push values: push offset + k
+    int64_t target = -1; // branches: the raw op they land on, -1 when none was found
     int code = ACTION_END;
     uint8_t byteArg = 0;
-    std::optional<std::string> name;
-    yxActionValue operand;
-    int64_t offset = 0;          // from the start of the block; push values: push offset + k
     bool isBranchTarget = false; // some branch lands here
-    int64_t target = -1;         // branches: the raw op they land on, -1 when none was found
-    // Try: the ends of its try, catch and finally bodies, as byte offsets until the branches
-    // are resolved, then as the raw ops there (the op count: the block's end).
-    int64_t regionEnds[3] = {-1, -1, -1};
+    // Try only: the ends of its try, catch and finally bodies, as byte offsets until the
+    // branches are resolved, then as the raw ops there (the op count: the block's end).
+    std::unique_ptr<std::array<int64_t, 3>> regionEnds;
 };
 
 // Decoding state of one block (or one function body).

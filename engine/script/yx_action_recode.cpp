@@ -155,7 +155,7 @@ void emitTry(yxRawActionOp &raw, size_t rawIndex, Recoder &out) {
     if (raw.byteArg & TRY_CATCH_IN_REGISTER)
         region.catchRegister = static_cast<uint8_t>(raw.operand.integer);
     else if (raw.name)
-        region.catchName = std::move(*raw.name);
+        region.catchName = *raw.name;
     yxActionOp &op = emit(out, ACTION_TRY);
     op.byteArg = raw.byteArg;
     op.operand = yxActionValue_integer(static_cast<int32_t>(out.action->tries.size() - 1));
@@ -172,10 +172,10 @@ void resolveBranchTargets(yxActionReader *reader) {
     auto byOffset = [](const yxRawActionOp &op, int64_t offset) { return op.offset < offset; };
     for (size_t i = 0; i < n; ++i) {
         yxRawActionOp &op = ops[i];
-        if (op.code == ACTION_TRY) {
+        if (op.code == ACTION_TRY && op.regionEnds) {
             // Each body's end becomes the first op at or after it (the block's end when none
             // is), marked so that no fused sequence runs across it.
-            for (int64_t &at : op.regionEnds) {
+            for (int64_t &at : *op.regionEnds) {
                 auto found = std::lower_bound(ops.begin() + static_cast<int64_t>(i) + 1, ops.end(),
                                               at, byOffset);
                 at = found - ops.begin();
@@ -266,7 +266,8 @@ yxActionRef recodeActions(yxActionReader *reader) {
         int64_t previous = map[out.tryOps[k]] + 1;
         int *lengths[3] = {&region.tryLength, &region.catchLength, &region.finallyLength};
         for (int j = 0; j < 3; ++j) {
-            const int64_t at = std::max(placeOf(tryOp.regionEnds[j]), previous);
+            const int64_t end = tryOp.regionEnds ? (*tryOp.regionEnds)[j] : -1;
+            const int64_t at = std::max(end < 0 ? previous : placeOf(end), previous);
             *lengths[j] = static_cast<int>(at - previous);
             previous = at;
         }
