@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-namespace {
+int32_t yxCoverageRows_emptyRow[FILL_COVERAGE_SIZE];
 
-int32_t emptyRow[FILL_COVERAGE_SIZE];
+namespace {
 
 struct Pool {
     std::vector<std::unique_ptr<int32_t[]>> rows; // every row made, lent or idle
@@ -23,8 +23,6 @@ Pool &pool() {
 
 } // namespace
 
-int32_t *yxCoverageRows_empty() { return emptyRow; }
-
 int32_t *yxCoverageRows_borrow() {
     Pool &p = pool();
     if (p.idle.empty()) {
@@ -37,7 +35,7 @@ int32_t *yxCoverageRows_borrow() {
 }
 
 void yxCoverageRows_giveBack(int32_t *row) {
-    if (row && row != emptyRow) pool().idle.push_back(row);
+    if (row && row != yxCoverageRows_emptyRow) pool().idle.push_back(row);
 }
 
 size_t yxCoverageRows_idle() { return pool().idle.size(); }

@@ -11,7 +11,8 @@
 #include <cstdint>
 
 // FILL_COVERAGE_SIZE zeros; nothing may write them.
-int32_t *yxCoverageRows_empty();
+extern int32_t yxCoverageRows_emptyRow[];
+inline int32_t *yxCoverageRows_empty() { return yxCoverageRows_emptyRow; }
 // A row of FILL_COVERAGE_SIZE zeros, owned by the pool.
 int32_t *yxCoverageRows_borrow();
 // Takes a borrowed row back; every column must be zero again.

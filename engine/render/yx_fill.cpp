@@ -110,11 +110,9 @@ void yxFill_initLent(yxFill *fill, const yxFill *style) {
     fill->maxX = -1;
 }
 
-int32_t *yxFill_writableCoverage(yxFill *fill) {
-    if (fill->coverage == yxCoverageRows_empty()) {
-        fill->coverage = yxCoverageRows_borrow();
-        fill->lent = 1;
-    }
+int32_t *yxFill_borrowCoverage(yxFill *fill) {
+    fill->coverage = yxCoverageRows_borrow();
+    fill->lent = 1;
     return fill->coverage;
 }
 

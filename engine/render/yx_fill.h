@@ -9,6 +9,7 @@
 // from -65280 to 65280 on both axes.
 #pragma once
 
+#include "yx_coverage_rows.h"
 #include "yx_geometry.h"
 #include "yx_units.h"
 
@@ -100,8 +101,11 @@ void yxFill_init(yxFill *fill, const yxFill *style);
 // a row pass writes it (yxFill_writableCoverage). Shape instances use this.
 void yxFill_initLent(yxFill *fill, const yxFill *style);
 // The coverage row to write: a lent fill still on the empty row borrows a zeroed one first.
-// Null for a fill without coverage.
-int32_t *yxFill_writableCoverage(yxFill *fill);
+// Null for a fill without coverage. Inline: the rasteriser asks once per cell it writes.
+int32_t *yxFill_borrowCoverage(yxFill *fill);
+inline int32_t *yxFill_writableCoverage(yxFill *fill) {
+    return fill->coverage == yxCoverageRows_empty() ? yxFill_borrowCoverage(fill) : fill->coverage;
+}
 // Zeroes columns [from, to) (within the row) after a row pass, which must be every column the
 // pass wrote; a borrowed row then goes back and the fill is on the empty row again.
 void yxFill_clearCoverage(yxFill *fill, int from, int to);
