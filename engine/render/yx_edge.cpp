@@ -115,8 +115,12 @@ void yxEdgeLayer_translate(yxEdgeLayer *layer, int32_t dx, int32_t dy) {
 }
 
 void yxEdgeLayer_finish(yxEdgeLayer *layer) {
+    // The edges are final here: the slack their growth left is given back (before sorted
+    // points into them), and sorted gets exactly one entry per edge.
+    layer->edges.shrink_to_fit();
     layer->nEdges = static_cast<int>(layer->edges.size());
     layer->sorted.clear();
+    layer->sorted.reserve(layer->edges.size());
     for (yxEdge &e : layer->edges)
         layer->sorted.push_back(&e);
     std::sort(layer->sorted.begin(), layer->sorted.end(), edgeOrder);

@@ -32,7 +32,7 @@ struct yxEdge {
     int32_t cover;      // rasteriser: running cover term
     uint32_t lineColor; // 0xRRGGBBAA, not premultiplied
     int16_t lineWidth;  // 0: not stroked
-    int reversed;       // 1 when the path ran upward
+    uint8_t reversed;   // 1 when the path ran upward
     yxFill *fillA;
     yxFill *fillB;
     yxEdge *next; // active list links

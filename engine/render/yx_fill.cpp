@@ -2,6 +2,7 @@
 // coverage state and paint matrix.
 #include "yx_fill.h"
 
+#include "yx_coverage_rows.h"
 #include "yx_diagnostics.h"
 #include "yx_paint.h"
 
@@ -100,10 +101,43 @@ void yxFill_init(yxFill *fill, const yxFill *style) {
     fill->maxX = -1;
 }
 
+void yxFill_initLent(yxFill *fill, const yxFill *style) {
+    initStyle(fill, style->type, style->styleMatrix);
+    fill->data = style->data;
+    fill->coverage = yxCoverageRows_empty();
+    fill->coverageSize = FILL_COVERAGE_SIZE;
+    fill->minX = FILL_COVERAGE_SIZE;
+    fill->maxX = -1;
+}
+
+int32_t *yxFill_borrowCoverage(yxFill *fill) {
+    fill->coverage = yxCoverageRows_borrow();
+    fill->lent = 1;
+    return fill->coverage;
+}
+
+void yxFill_clearCoverage(yxFill *fill, int from, int to) {
+    if (!fill->coverage || fill->coverage == yxCoverageRows_empty()) return;
+    from = std::max(from, 0);
+    to = std::min(to, fill->coverageSize);
+    if (from < to) std::fill(fill->coverage + from, fill->coverage + to, 0);
+    if (!fill->lent) return;
+    yxCoverageRows_giveBack(fill->coverage);
+    fill->coverage = yxCoverageRows_empty();
+    fill->lent = 0;
+}
+
 void yxFill_destroy(yxFill *fill) {
-    delete[] fill->coverage;
+    if (fill->lent) {
+        // A pass that ended early may have left columns set: the row goes back cleared.
+        std::fill(fill->coverage, fill->coverage + fill->coverageSize, 0);
+        yxCoverageRows_giveBack(fill->coverage);
+    } else if (fill->coverage != yxCoverageRows_empty()) {
+        delete[] fill->coverage;
+    }
     fill->coverage = nullptr;
     fill->coverageSize = 0;
+    fill->lent = 0;
 }
 
 void yxFill_updatePaintMatrix(yxFill *fill, yxMatrix world) {

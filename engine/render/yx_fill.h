@@ -9,6 +9,7 @@
 // from -65280 to 65280 on both axes.
 #pragma once
 
+#include "yx_coverage_rows.h"
 #include "yx_geometry.h"
 #include "yx_units.h"
 
@@ -58,8 +59,11 @@ struct yxFill {
     yxMatrix styleMatrix; // fill space to shape space
     // Render side only (empty in a definition's fill).
     yxMatrix paintMatrix; // device render units to fill space
-    int32_t *coverage; // coverageSize entries, owned; alpha of column x: (coverage[x] >> 12) & 255
+    // coverageSize entries; alpha of column x: (coverage[x] >> 12) & 255. Owned (yxFill_init),
+    // or the shared empty row with a row borrowed during a row pass (yxFill_initLent).
+    int32_t *coverage;
     int coverageSize;
+    int lent;            // 1 while coverage is a borrowed row
     int minX;            // first touched column (coverageSize when none)
     int maxX;            // one past the last touched column (-1 when none)
     yxFill *nextTouched; // link of the rasteriser's touched list
@@ -93,7 +97,19 @@ uint32_t yxGradient_lookup(yxGradient *gradient, int position);
 // Copies type, data and style matrix of style (gradient and image are shared, not copied) and
 // allocates a zeroed coverage array of FILL_COVERAGE_SIZE columns.
 void yxFill_init(yxFill *fill, const yxFill *style);
-// Frees the coverage array.
+// Like yxFill_init, without a row of its own: coverage is the shared empty row (all zero) until
+// a row pass writes it (yxFill_writableCoverage). Shape instances use this.
+void yxFill_initLent(yxFill *fill, const yxFill *style);
+// The coverage row to write: a lent fill still on the empty row borrows a zeroed one first.
+// Null for a fill without coverage. Inline: the rasteriser asks once per cell it writes.
+int32_t *yxFill_borrowCoverage(yxFill *fill);
+inline int32_t *yxFill_writableCoverage(yxFill *fill) {
+    return fill->coverage == yxCoverageRows_empty() ? yxFill_borrowCoverage(fill) : fill->coverage;
+}
+// Zeroes columns [from, to) (within the row) after a row pass, which must be every column the
+// pass wrote; a borrowed row then goes back and the fill is on the empty row again.
+void yxFill_clearCoverage(yxFill *fill, int from, int to);
+// Frees the coverage array (or gives a borrowed one back).
 void yxFill_destroy(yxFill *fill);
 // Gradient and bitmap fills: paint matrix = inverse of (world x style matrix).
 void yxFill_updatePaintMatrix(yxFill *fill, yxMatrix world);

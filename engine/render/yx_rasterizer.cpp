@@ -2,8 +2,10 @@
 // exact-area anti-aliasing in integer arithmetic (positions in render units, 1/1024 pixel).
 //
 // Cells and coverage. A cell is one pixel of the row being drawn, 1024 x 1024 render units. Each
-// fill of the instance holds one int32 per pixel column (yxFill::coverage): the sum of the areas
-// (in square render units) it was given in that cell, and the range [minX, maxX) it touched. A
+// fill of the instance holds one int32 per pixel column (yxFill::coverage, a row borrowed from the
+// pool of coverage rows on its first write of a row pass and given back cleared once painted):
+// the sum of the areas (in square render units) it was given in that cell, and the range
+// [minX, maxX) it touched. A
 // whole cell is COVERAGE_FULL, 0xfffff; the paint reads alpha = (sum >> 12) & 255. Unlike
 // rasterisers that keep a (cover, area) pair per cell and sum the covers along the row, nothing
 // is accumulated along the row: each edge writes its two fills' shares into the cells it
@@ -26,8 +28,9 @@
 //      right of e a whole cell in columns [e.x >> 10, next.x >> 10) within the clip
 //      (yxFill_fillSpan), with the x at the row bottom.
 //   4. Each touched fill (the last touched first) is scaled by the mask row, if any, painted into
-//      the cleared row buffer (where an edge cell's two fills add up) and cleared; the buffer is
-//      laid beneath the image. A chain's later layers do their row first, so front ones hide.
+//      the row buffer (where an edge cell's two fills add up) and cleared; the buffer is laid
+//      beneath the image and cleared in the columns painted, so it is zero between rows. A
+//      chain's later layers do their row first, so front ones hide.
 //
 //              col c          col c+1        col c+2        e runs right and down:
 //   row top  +-----x--------+--------------+--------------+ R (its right fill) is above it,
@@ -88,6 +91,7 @@
 // right, whichever side convention the authoring tool used. The region between two active edges
 // belongs to the right fill of the left one; a null fill (style -1) gets and paints nothing.
 #include "yx_arith.h"
+#include "yx_coverage_rows.h"
 #include "yx_diagnostics.h"
 #include "yx_edge.h"
 #include "yx_image.h"
@@ -333,10 +337,7 @@ yxFill *coverRow(const Row &row, int y) {
 
 // A touched fill's coverage cleared, its range reset and off the touched list.
 void releaseFill(yxFill *fill, int width) {
-    const int from = std::max(fill->minX, 0);
-    const int to = std::min(fill->maxX, fill->coverageSize);
-    for (int x = from; x < to; x++)
-        fill->coverage[x] = 0;
+    yxFill_clearCoverage(fill, fill->minX, fill->maxX);
     fill->minX = width;
     fill->maxX = -1;
     fill->touched = 0;
@@ -350,15 +351,18 @@ void rasterizeLayerRow(yxEdgeLayer *layer, int y, int32_t clipX0, int32_t clipX1
     const Row row = rowFor(layer, y, clipX0, clipX1, width);
     yxFill *touched = coverRow(row, y);
 
-    std::memset(rowBuffer, 0, sizeof rowBuffer);
+    // rowBuffer is all zero between rows: each row clears the columns its paints reached.
     int rowMin = width;
     int rowMax = -1;
+    int paintedFrom = RASTER_ROW_SIZE;
+    int paintedTo = 0;
     for (yxFill *fill = touched; fill;) {
         yxFill *next = fill->nextTouched;
         if (fill->minX < 0 || fill->maxX > width) yx_log("bad fill bounds");
         const int from = std::max(fill->minX, 0);
         const int to = std::min(fill->maxX, fill->coverageSize);
-        if (maskRow) {
+        // A fill still on the empty row holds zeros, which the mask leaves as they are.
+        if (maskRow && fill->coverage != yxCoverageRows_empty()) {
             for (int x = from; x < to; x++) {
                 const int32_t m = maskRow[x];
                 if (m == 255) continue;
@@ -366,7 +370,13 @@ void rasterizeLayerRow(yxEdgeLayer *layer, int y, int32_t clipX0, int32_t clipX1
                 fill->coverage[x] = m == 0 ? 0 : m * (fill->coverage[x] & COVERAGE_FULL) / 255;
             }
         }
-        if (yxPaintFunc paint = yxFill_getPaint(fill)) paint(rowBuffer, fill, y, cxform);
+        if (yxPaintFunc paint = yxFill_getPaint(fill)) {
+            paint(rowBuffer, fill, y, cxform);
+            if (fill->coverage && from < to) {
+                paintedFrom = std::min(paintedFrom, from);
+                paintedTo = std::max(paintedTo, to);
+            }
+        }
         rowMin = std::min(rowMin, fill->minX);
         rowMax = std::max(rowMax, fill->maxX);
         releaseFill(fill, width);
@@ -376,6 +386,7 @@ void rasterizeLayerRow(yxEdgeLayer *layer, int y, int32_t clipX0, int32_t clipX1
     rowMax = std::min(rowMax, row.clipEnd);
     if (y >= 0 && y < yxImage_getHeight(image) && rowMin < rowMax)
         yxImage_blendSpan(image, rowBuffer, y, rowMin, rowMax);
+    if (paintedFrom < paintedTo) std::fill(rowBuffer + paintedFrom, rowBuffer + paintedTo, 0u);
 }
 
 } // namespace
@@ -396,7 +407,8 @@ void yxFill_addCoverage(yxFill *fill, int column, int clipStart, int clipEnd, in
         if (column > RASTER_ROW_SIZE) yx_log("x too big! %i", column);
     }
     if (column < 0 || column >= fill->coverageSize || !fill->coverage) return;
-    fill->coverage[column] = wrapAdd(fill->coverage[column], amount);
+    int32_t *coverage = yxFill_writableCoverage(fill);
+    coverage[column] = wrapAdd(coverage[column], amount);
     fill->minX = std::min(fill->minX, column);
     fill->maxX = std::max(fill->maxX, column + 1);
 }
@@ -412,8 +424,9 @@ void yxFill_fillSpan(yxEdgeLayer *layer, yxEdge *edge, yxEdge *nextEdge, int cli
     const int start = std::max({from, clipStart, 0});
     const int end = std::min({to, clipEnd, fill->coverageSize});
     if (start >= end || !fill->coverage) return;
+    int32_t *coverage = yxFill_writableCoverage(fill);
     for (int x = start; x < end; x++)
-        fill->coverage[x] = wrapAdd(fill->coverage[x], COVERAGE_FULL);
+        coverage[x] = wrapAdd(coverage[x], COVERAGE_FULL);
     fill->minX = std::min(fill->minX, start);
     fill->maxX = std::max(fill->maxX, end);
 }
@@ -509,14 +522,29 @@ void maskLayerRow(yxEdgeLayer *layer, int y, int32_t clipX0, int32_t clipX1, int
     }
 }
 
-// The layers of the chain, last first (it is in front); a list rather than recursion so that
-// long chains cannot exhaust the stack.
-std::vector<yxEdgeLayer *> frontFirst(yxEdgeLayer *layer) {
-    std::vector<yxEdgeLayer *> chain;
-    for (; layer; layer = layer->next)
-        chain.push_back(layer);
-    std::reverse(chain.begin(), chain.end());
-    return chain;
+// Calls visit on each layer of the chain, the last first (it is in front). A list rather than
+// recursion, so that long chains cannot exhaust the stack; held on the stack for the usual short
+// chains, so that a row needs no allocation.
+template <typename Visit> void frontFirst(yxEdgeLayer *layer, Visit visit) {
+    constexpr size_t SHORT_CHAIN = 16;
+    yxEdgeLayer *local[SHORT_CHAIN];
+    std::vector<yxEdgeLayer *> longChain;
+    size_t n = 0;
+    for (; layer; layer = layer->next) {
+        if (n < SHORT_CHAIN) {
+            local[n++] = layer;
+            continue;
+        }
+        if (longChain.empty()) longChain.assign(local, local + n);
+        longChain.push_back(layer);
+    }
+    if (!longChain.empty()) {
+        for (auto it = longChain.rbegin(); it != longChain.rend(); ++it)
+            visit(*it);
+        return;
+    }
+    while (n > 0)
+        visit(local[--n]);
 }
 
 } // namespace
@@ -525,13 +553,13 @@ void yxEdgeLayer_rasterizeMaskRow(yxEdgeLayer *layer, int y, int32_t clipX0, int
                                   const yxImage *image, uint8_t *maskRow) {
     if (!layer || !image || !maskRow) return;
     const int width = yxImage_getWidth(image);
-    for (yxEdgeLayer *l : frontFirst(layer)) {
+    frontFirst(layer, [&](yxEdgeLayer *l) {
         if (l->highQuality)
             yxEdgeLayer_highMaskRow(l, y, rowStart(clipX0, width), rowEnd(clipX0, clipX1, width),
                                     maskRow);
         else
             maskLayerRow(l, y, clipX0, clipX1, width, maskRow);
-    }
+    });
 }
 
 void yxEdgeLayer_rasterizeRow(yxEdgeLayer *layer, int y, int32_t clipX0, int32_t clipX1,
@@ -539,11 +567,11 @@ void yxEdgeLayer_rasterizeRow(yxEdgeLayer *layer, int y, int32_t clipX0, int32_t
     if (!layer || !image) return;
     // The last layer goes first: it is in front and the compositing is beneath.
     const int width = yxImage_getWidth(image);
-    for (yxEdgeLayer *l : frontFirst(layer)) {
+    frontFirst(layer, [&](yxEdgeLayer *l) {
         if (l->highQuality)
             yxEdgeLayer_highRow(l, y, rowStart(clipX0, width), rowEnd(clipX0, clipX1, width), image,
                                 cxform, maskRow);
         else
             rasterizeLayerRow(l, y, clipX0, clipX1, image, cxform, maskRow);
-    }
+    });
 }

@@ -2,6 +2,7 @@
 // through the same paint operations, colour transform, mask rows and compositing beneath the
 // image as the fills of the engine's own rasteriser.
 #include "yx_edge.h"
+#include "yx_fill.h"
 #include "yx_image.h"
 
 #include <algorithm>
@@ -76,8 +77,11 @@ void yxEdgeLayer_highRow(yxEdgeLayer *layer, int y, int clipStart, int clipEnd, 
         int to = 0;
         if (!fill || !fill->coverage || !rowMeets(it->bounds, y)) continue;
         const int end = std::min(clipEnd, fill->coverageSize);
-        if (!yxCoverageGroup_coverRow(&*it, y, clipStart, end, fill->coverage, &from, &to))
+        if (!yxCoverageGroup_coverRow(&*it, y, clipStart, end, yxFill_writableCoverage(fill), &from,
+                                      &to)) {
+            yxFill_clearCoverage(fill, 0, 0); // nothing written: the row goes back as it is
             continue;
+        }
         applyMask(fill->coverage, from, to, maskRow);
         // A pixel's fills never add up past a whole pixel: what an earlier (higher) style took
         // is not given again.
@@ -89,7 +93,7 @@ void yxEdgeLayer_highRow(yxEdgeLayer *layer, int y, int clipStart, int clipEnd, 
         fill->minX = from;
         fill->maxX = to;
         if (yxPaintFunc paint = yxFill_getPaint(fill)) paint(rowBuffer, fill, y, cxform);
-        clear(fill->coverage, from, to);
+        yxFill_clearCoverage(fill, from, to);
         fill->minX = fill->coverageSize;
         fill->maxX = -1;
         rowMin = std::min(rowMin, from);

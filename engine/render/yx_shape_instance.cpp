@@ -22,7 +22,7 @@ yxShapeInstance *yxShapeInstance_new(const yxShape *shape) {
     instance->layers = nullptr;
     instance->fills.resize(shape->fills.size());
     for (size_t i = 0; i < shape->fills.size(); i++)
-        yxFill_init(&instance->fills[i], &shape->fills[i]);
+        yxFill_initLent(&instance->fills[i], &shape->fills[i]);
     instance->nFills = static_cast<int>(instance->fills.size());
     return instance;
 }
@@ -65,7 +65,7 @@ void yxShapeInstance_setGlyphFill(yxShapeInstance *instance, uint32_t colour) {
     yxFill style{};
     yxFill_initSolid(&style, colour);
     instance->fills.resize(1);
-    yxFill_init(&instance->fills[0], &style);
+    yxFill_initLent(&instance->fills[0], &style);
     instance->nFills = 1;
 }
 
