@@ -72,6 +72,13 @@ yxRawActionOp &appendRaw(yxActionReader *r, int code, int64_t offset) {
     return op;
 }
 
+// The raw ops go first, then the recoded list (reserved for as many ops as there were raw ones)
+// is cut to its size: the two lists and the cut copy are never all alive at once.
+void trimRecoded(yxActionReader &reader, yxAction &action) {
+    std::vector<yxRawActionOp>().swap(reader.ops);
+    if (action.ops.capacity() > action.ops.size()) action.ops.shrink_to_fit();
+}
+
 void pushString(yxActionReader *r, yxRawActionOp &op, const std::string &s) {
     if (isArguments(s)) r->usesArguments = true;
     op.operand = yxActionValue_string(s);
@@ -222,6 +229,7 @@ void readFunctionBody(yxInputStream *stream, yxActionReader *r, int64_t offset, 
     resolveBranchTargets(&body);
     yxActionRef code = recodeActions(&body);
     if (!code->ops.empty() && code->ops.back().code == ACTION_END) code->ops.pop_back();
+    trimRecoded(body, *code);
 
     const int paramCount = static_cast<int>(header.params.size());
     yxFunctionObject *function =
@@ -458,7 +466,9 @@ yxActionRef decodeAction(yxActionState *state, yxInputStream *stream, const uint
         stream ? &stream->actionConstantLimitReported : &constantLimitReported;
     readActionOps(stream, &reader);
     resolveBranchTargets(&reader);
-    return recodeActions(&reader);
+    yxActionRef action = recodeActions(&reader);
+    trimRecoded(reader, *action);
+    return action;
 }
 
 yxActionRef readAction(yxActionState *state, yxInputStream *stream, int64_t length) {

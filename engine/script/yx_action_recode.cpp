@@ -83,15 +83,26 @@ int storeFusion(int third) {
 // The recoded block under construction, with each op's raw branch target.
 struct Recoder {
     yxAction *action;
-    std::vector<int64_t> targets; // raw op index, or -1 for none
-    std::vector<size_t> tryOps;   // the raw Try ops, in the order of the block's regions
+    // Raw op index, or -1 for none (32 bits: a block's raw ops, 56 bytes each in memory, are far
+    // fewer than 2^31).
+    std::vector<int32_t> targets;
+    std::vector<size_t> tryOps; // the raw Try ops, in the order of the block's regions
 };
 
 yxActionOp &emit(Recoder &out, int code, int64_t target = -1) {
     yxActionOp &op = out.action->ops.emplace_back();
     op.code = code;
-    out.targets.push_back(target);
+    out.targets.push_back(static_cast<int32_t>(target));
     return op;
+}
+
+// The text of a pushed string that a fused op takes as its name; the push's own copy is freed at
+// once, so the block's texts are not held twice until the raw ops go (the load peak of long
+// scripts).
+std::string takeText(yxRawActionOp &push) {
+    std::string text(push.operand.string);
+    push.operand = yxActionValue_undefined();
+    return text;
 }
 
 // Fuses the push at raw[i] with what follows when a row of the table applies; the number of raw
@@ -104,14 +115,14 @@ int fuse(std::vector<yxRawActionOp> &raw, size_t i, Recoder &out) {
         const int store = storeFusion(third);
         if (store >= 0 && isPush(push, VALUE_STRING) && isStorable(second)) {
             yxActionOp &op = emit(out, store);
-            op.name = std::string(push.operand.string);
+            op.name = takeText(push);
             op.operand = std::move(second.operand);
             return 3;
         }
         if (third == ACTION_CALLFUNCTION && isPush(push, VALUE_INTEGER) &&
             isPush(second, VALUE_STRING)) {
             yxActionOp &op = emit(out, ACTION_CALLFUNCTION_NI);
-            op.name = std::string(second.operand.string);
+            op.name = takeText(second);
             op.operand = std::move(push.operand);
             return 3;
         }
@@ -121,7 +132,7 @@ int fuse(std::vector<yxRawActionOp> &raw, size_t i, Recoder &out) {
     case VALUE_STRING:
         code = fusedCode(NAME_FUSIONS, second.code);
         if (code >= 0) {
-            emit(out, code).name = std::string(push.operand.string);
+            emit(out, code).name = takeText(push);
             return 2;
         }
         code = fusedCode(STRING_FUSIONS, second.code);
@@ -286,9 +297,8 @@ yxActionRef recodeActions(yxActionReader *reader) {
         }
         ops[k].operand = yxActionValue_integer(static_cast<int32_t>(distance));
     }
-    // Fused sequences left room for more ops than the block has: every block of a movie stays
-    // alive while it plays, so the block keeps only what it uses.
-    if (ops.capacity() > ops.size()) ops.shrink_to_fit();
+    // Fused sequences leave room for more ops than the block has; the reader cuts the list to
+    // its size once the raw ops are gone (every block stays alive while the movie plays).
     return action;
 }
 
