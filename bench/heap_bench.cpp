@@ -1,9 +1,11 @@
 // heap_bench: heap figures measured in this process. Every allocation of the program goes through
 // the counting malloc family below (operator new ends in malloc), which keeps the bytes in use
-// and their peak. Two figures:
+// and their peak. The figures:
 // - the peak heap above what was in use before, while a player loads (yxPlayer_new and
 //   yxPlayer_prepare, imports included) each of three script-heavy SWF 5 and 6 movies of the peer
 //   test files; skipped with a note when that folder is absent;
+// - the same for every SWF 6 or lower movie of the peer folders that defines no bitmap (the goal
+//   leaves bitmaps aside): the largest, and the three largest by name;
 // - the heap per shape on screen: the 300-blob raster scene at 240x320 (shape definitions,
 //   instances with their edges, one render), less its image, over 300.
 //
@@ -17,6 +19,7 @@
 #include "yx_player.h"
 
 #include <malloc.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -24,6 +27,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -165,6 +171,75 @@ bool loadRows(const std::string &peers) {
     return true;
 }
 
+// The version of an SWF file, and whether it defines a bitmap (whose pixels the load peak of
+// the goal leaves aside): 0 when it is no readable SWF.
+int swfVersion(const std::string &path, bool *bitmaps) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    *bitmaps = false;
+    if (file.size() < 9 || file[1] != 'W' || file[2] != 'S') return 0;
+    std::vector<uint8_t> body;
+    if (file[0] == 'C') {
+        uLongf length = file[4] | file[5] << 8 | file[6] << 16 | uLongf(file[7]) << 24;
+        body.resize(std::min<uLongf>(length, 64u << 20));
+        uLongf got = body.size();
+        if (uncompress(body.data(), &got, file.data() + 8, file.size() - 8) != Z_OK && got == 0)
+            return 0;
+        body.resize(got);
+    } else if (file[0] == 'F') {
+        body.assign(file.begin() + 8, file.end());
+    } else {
+        return 0;
+    }
+    if (body.empty()) return 0;
+    const size_t rectBits = 5 + 4 * size_t(body[0] >> 3);
+    size_t at = (rectBits + 7) / 8 + 4;
+    while (at + 2 <= body.size()) {
+        const unsigned header = body[at] | body[at + 1] << 8;
+        size_t length = header & 63;
+        at += 2;
+        if (length == 63) {
+            if (at + 4 > body.size()) break;
+            length = body[at] | body[at + 1] << 8 | body[at + 2] << 16 | size_t(body[at + 3]) << 24;
+            at += 4;
+        }
+        const unsigned code = header >> 6;
+        if (code == 0) break;
+        // DefineBits, JPEGTables' partners, DefineBitsLossless(2), DefineBitsJPEG2/3/4.
+        if (code == 6 || code == 20 || code == 21 || code == 35 || code == 36 || code == 90)
+            *bitmaps = true;
+        at += length;
+    }
+    return file[3];
+}
+
+// The load peak of every SWF 6 or lower peer movie without bitmaps: the largest, and how many
+// movies were measured.
+void everyMovieRow(const std::string &peers) {
+    if (!isFolder(peers)) return;
+    std::vector<std::pair<int64_t, std::string>> peaks;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(peers)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".swf") continue;
+        bool bitmaps = false;
+        const int version = swfVersion(entry.path().string(), &bitmaps);
+        if (version < 1 || version > 6 || bitmaps) continue;
+        const int64_t bytes = loadPeak(entry.path().string());
+        if (bytes >= 0) peaks.emplace_back(bytes, entry.path().lexically_relative(peers).string());
+    }
+    if (peaks.empty()) return;
+    std::sort(peaks.rbegin(), peaks.rend());
+    std::string detail = std::to_string(peaks.size()) + " movies; the largest:";
+    for (size_t i = 0; i < peaks.size() && i < 3; i++) {
+        char part[200];
+        std::snprintf(part, sizeof part, " %s %.2f MB", peaks[i].second.c_str(),
+                      peaks[i].first / MB);
+        detail += part;
+        std::printf("load peak %-60s %8.2f MB\n", peaks[i].second.c_str(), peaks[i].first / MB);
+    }
+    benchRow("heap while loading every SWF <= 6 peer movie without bitmaps (largest)",
+             peaks.front().first / MB, "MB", "<= 4", detail);
+}
+
 void shapeRow() {
     const int shapes = 300;
     // What the scene's own 240x320 image takes, measured apart.
@@ -190,8 +265,10 @@ void shapeRow() {
 
 int main(int argc, char **argv) {
     yx_setWarningHandler(quiet);
+    yx_setFatalHandler(quiet); // a damaged corpus movie is refused, not the end of the run
     const std::string peers = argc > 1 ? argv[1] : TANSY_DEFAULT_PEER_SWFS;
     const bool loaded = loadRows(peers);
+    everyMovieRow(peers);
     shapeRow();
     return loaded ? 0 : 1;
 }
