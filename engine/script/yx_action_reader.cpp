@@ -72,10 +72,10 @@ yxRawActionOp &appendRaw(yxActionReader *r, int code, int64_t offset) {
     return op;
 }
 
-// The raw ops go first, then the recoded list (reserved for as many ops as there were raw ones)
-// is cut to its size: the two lists and the cut copy are never all alive at once.
+// The raw ops go first (what recoding has not freed of them yet), then the recoded list, grown
+// a quarter at a time, is cut to its size.
 void trimRecoded(yxActionReader &reader, yxAction &action) {
-    std::vector<yxRawActionOp>().swap(reader.ops);
+    reader.ops.clear();
     if (action.ops.capacity() > action.ops.size()) action.ops.shrink_to_fit();
 }
 
@@ -444,7 +444,7 @@ size_t estimateOps(const uint8_t *bytes, int64_t length) {
 
 void readActionOps(yxInputStream *stream, yxActionReader *reader) {
     if (reader->ops.empty() && reader->cursor == 0)
-        reader->ops.reserve(estimateOps(reader->bytes, reader->length));
+        reader->ops.expect(estimateOps(reader->bytes, reader->length));
     while (reader->cursor < reader->length)
         readActionOp(stream, reader);
 }
@@ -479,4 +479,29 @@ yxActionRef readAction(yxActionState *state, yxInputStream *stream, int64_t leng
 
 yxActionRef yx_readActionHook(void *state, yxInputStream *stream, int64_t length) {
     return readAction(static_cast<yxActionState *>(state), stream, length);
+}
+
+yxRawActionOp &yxRawOpList::emplace_back() {
+    const size_t slot = size_ % CHUNK;
+    if (slot == 0) {
+        // The first chunk is sized for the ops expected, the later ones for a whole chunk.
+        auto chunk = std::make_unique<std::vector<yxRawActionOp>>();
+        chunk->reserve(chunks_.empty() ? std::clamp<size_t>(expected_, 1, CHUNK) : CHUNK);
+        chunks_.push_back(std::move(chunk));
+    }
+    std::vector<yxRawActionOp> &chunk = *chunks_.back();
+    if (chunk.size() == chunk.capacity()) chunk.reserve(CHUNK); // more ops than expected
+    size_++;
+    return chunk.emplace_back();
+}
+
+void yxRawOpList::releaseBefore(size_t i) {
+    for (; released_ < i / CHUNK && released_ < chunks_.size(); released_++)
+        chunks_[released_].reset();
+}
+
+void yxRawOpList::clear() {
+    chunks_.clear();
+    size_ = 0;
+    released_ = 0;
 }

@@ -33,12 +33,37 @@ struct yxRawActionOp {
     std::unique_ptr<std::array<int64_t, 3>> regionEnds;
 };
 
+// The raw ops of one block, kept in chunks so that recoding can free the chunks it has passed:
+// the raw and the recoded forms of a long script are never both whole in memory (that was the
+// load peak of movies with long scripts).
+class yxRawOpList {
+public:
+    static constexpr size_t CHUNK = 2048;
+    // The number of ops expected: the first chunk is sized for it (a short function body does
+    // not take a whole chunk).
+    void expect(size_t count) { expected_ = count; }
+    yxRawActionOp &emplace_back();
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    yxRawActionOp &operator[](size_t i) { return (*chunks_[i / CHUNK])[i % CHUNK]; }
+    yxRawActionOp &back() { return (*this)[size_ - 1]; }
+    // Frees the chunks that lie wholly before op i; no op before it is read afterwards.
+    void releaseBefore(size_t i);
+    void clear();
+
+private:
+    std::vector<std::unique_ptr<std::vector<yxRawActionOp>>> chunks_;
+    size_t size_ = 0;
+    size_t expected_ = 0;
+    size_t released_ = 0; // chunks freed so far
+};
+
 // Decoding state of one block (or one function body).
 struct yxActionReader {
     const uint8_t *bytes = nullptr; // the block; offsets count from here
     int64_t length = 0;
     int64_t cursor = 0;
-    std::vector<yxRawActionOp> ops;
+    yxRawOpList ops;
     // The pool in force; a function body starts with its parent's and may replace its own.
     std::shared_ptr<const std::vector<std::string>> constantPool;
     bool usesArguments = false;     // a pushed string equals "arguments", ignoring case

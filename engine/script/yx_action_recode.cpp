@@ -87,10 +87,16 @@ struct Recoder {
     // fewer than 2^31).
     std::vector<int32_t> targets;
     std::vector<size_t> tryOps; // the raw Try ops, in the order of the block's regions
+    std::vector<std::array<int64_t, 3>> tryEnds; // and their regions' ends (raw op indices)
 };
 
 yxActionOp &emit(Recoder &out, int code, int64_t target = -1) {
-    yxActionOp &op = out.action->ops.emplace_back();
+    // The list grows by a quarter at a time: while the raw ops are freed chunk by chunk behind
+    // the recoding, a doubling list would hold most of the block twice over at its last growth.
+    std::vector<yxActionOp> &ops = out.action->ops;
+    if (ops.size() == ops.capacity())
+        ops.reserve(ops.size() + std::max<size_t>(ops.size() / 4, 64));
+    yxActionOp &op = ops.emplace_back();
     op.code = code;
     out.targets.push_back(static_cast<int32_t>(target));
     return op;
@@ -107,7 +113,7 @@ std::string takeText(yxRawActionOp &push) {
 
 // Fuses the push at raw[i] with what follows when a row of the table applies; the number of raw
 // ops consumed, or 0. The op after the push is known not to be a branch target.
-int fuse(std::vector<yxRawActionOp> &raw, size_t i, Recoder &out) {
+int fuse(yxRawOpList &raw, size_t i, Recoder &out) {
     yxRawActionOp &push = raw[i];
     yxRawActionOp &second = raw[i + 1];
     if (i + 2 < raw.size() && !raw[i + 2].isBranchTarget) {
@@ -171,26 +177,37 @@ void emitTry(yxRawActionOp &raw, size_t rawIndex, Recoder &out) {
     op.byteArg = raw.byteArg;
     op.operand = yxActionValue_integer(static_cast<int32_t>(out.action->tries.size() - 1));
     out.tryOps.push_back(rawIndex);
+    out.tryEnds.push_back(raw.regionEnds ? *raw.regionEnds : std::array<int64_t, 3>{-1, -1, -1});
+}
+
+// The first op from lo (below hi) whose offset is at least the one given, or hi: offsets grow
+// strictly from op to op.
+size_t firstAtOrAfter(yxRawOpList &ops, size_t lo, size_t hi, int64_t offset) {
+    while (lo < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        if (ops[mid].offset < offset)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
 }
 
 } // namespace
 
 void resolveBranchTargets(yxActionReader *reader) {
-    std::vector<yxRawActionOp> &ops = reader->ops;
+    yxRawOpList &ops = reader->ops;
     const size_t n = ops.size();
-    // Offsets grow strictly from op to op, so the op at an offset is found by bisection, in
-    // the half the branch points into.
-    auto byOffset = [](const yxRawActionOp &op, int64_t offset) { return op.offset < offset; };
+    // The op at an offset is found by bisection, in the half the branch points into.
     for (size_t i = 0; i < n; ++i) {
         yxRawActionOp &op = ops[i];
         if (op.code == ACTION_TRY && op.regionEnds) {
             // Each body's end becomes the first op at or after it (the block's end when none
             // is), marked so that no fused sequence runs across it.
             for (int64_t &at : *op.regionEnds) {
-                auto found = std::lower_bound(ops.begin() + static_cast<int64_t>(i) + 1, ops.end(),
-                                              at, byOffset);
-                at = found - ops.begin();
-                if (found != ops.end()) found->isBranchTarget = true;
+                const size_t found = firstAtOrAfter(ops, i + 1, n, at);
+                at = static_cast<int64_t>(found);
+                if (found != n) ops[found].isBranchTarget = true;
             }
             continue;
         }
@@ -198,12 +215,12 @@ void resolveBranchTargets(yxActionReader *reader) {
         const int64_t delta = op.operand.integer;
         const int64_t next = i + 1 < n ? ops[i + 1].offset : reader->length;
         const int64_t target = delta + next;
-        auto first = ops.begin() + (delta < 0 ? 0 : static_cast<int64_t>(i));
-        auto last = delta < 0 ? ops.begin() + static_cast<int64_t>(i) + 1 : ops.end();
-        auto found = std::lower_bound(first, last, target, byOffset);
-        if (found != last && found->offset == target) {
-            op.target = found - ops.begin();
-            found->isBranchTarget = true;
+        const size_t first = delta < 0 ? 0 : i;
+        const size_t last = delta < 0 ? i + 1 : n;
+        const size_t found = firstAtOrAfter(ops, first, last, target);
+        if (found != last && ops[found].offset == target) {
+            op.target = static_cast<int64_t>(found);
+            ops[found].isBranchTarget = true;
         } else {
             // The branch then goes to the op that follows it.
             yx_warning("Couldn't find branch target!");
@@ -215,7 +232,7 @@ void resolveBranchTargets(yxActionReader *reader) {
 yxActionRef recodeActions(yxActionReader *reader) {
     auto action = std::make_shared<yxAction>();
     action->constantPool = reader->constantPool;
-    std::vector<yxRawActionOp> &raw = reader->ops;
+    yxRawOpList &raw = reader->ops;
     const size_t n = raw.size();
     // A Not on the empty stack at block start always gives true.
     if (n > 0 && raw[0].code == ACTION_NOT) {
@@ -223,14 +240,13 @@ yxActionRef recodeActions(yxActionReader *reader) {
         raw[0].operand = yxActionValue_boolean(1);
     }
 
-    Recoder out{action.get(), {}, {}};
-    // Recoding never adds ops: one allocation of the final size at most, instead of a doubling
-    // vector holding old and new storage at once while it grows.
-    action->ops.reserve(n);
-    out.targets.reserve(n);
-    std::vector<int64_t> map(n, -1); // raw index -> recoded index; -1 when consumed
+    Recoder out{action.get(), {}, {}, {}};
+    // Raw index -> recoded index; -1 when consumed (32 bits, as the targets).
+    std::vector<int32_t> map(n, -1);
     for (size_t i = 0; i < n;) {
-        map[i] = static_cast<int64_t>(action->ops.size());
+        // Nothing before op i is read again (branches keep raw indices, mapped through map).
+        raw.releaseBefore(i);
+        map[i] = static_cast<int32_t>(action->ops.size());
         yxRawActionOp &op = raw[i];
         if (op.code == ACTION_CONSTANTPOOL) {
             ++i;
@@ -272,12 +288,11 @@ yxActionRef recodeActions(yxActionReader *reader) {
                    : static_cast<int64_t>(action->ops.size());
     };
     for (size_t k = 0; k < out.tryOps.size(); ++k) {
-        const yxRawActionOp &tryOp = raw[out.tryOps[k]];
         yxTryRegion &region = action->tries[k];
         int64_t previous = map[out.tryOps[k]] + 1;
         int *lengths[3] = {&region.tryLength, &region.catchLength, &region.finallyLength};
         for (int j = 0; j < 3; ++j) {
-            const int64_t end = tryOp.regionEnds ? (*tryOp.regionEnds)[j] : -1;
+            const int64_t end = out.tryEnds[k][static_cast<size_t>(j)];
             const int64_t at = std::max(end < 0 ? previous : placeOf(end), previous);
             *lengths[j] = static_cast<int>(at - previous);
             previous = at;
