@@ -3,6 +3,7 @@
 // and the UTC getters and setters (month and day overflow), local time under several TZ
 // settings, toString, invalid dates, Date() as a function, and now on the wall clock and on the
 // player's virtual clock.
+#include "script_calls.h"
 #include "script_test_support.h"
 
 #include "yx_action.h"
@@ -23,37 +24,20 @@
 namespace {
 
 using Strings = std::vector<std::string>;
-using Args = std::vector<ActionWriter>;
+using calls::Args;
+using calls::call;
+using calls::construct;
+using calls::method;
+using calls::setVariable;
+using calls::trace;
+using calls::variable;
 
 ActionWriter number(double d) { return ActionWriter().pushDouble(d); }
-ActionWriter variable(const std::string &name) {
-    return ActionWriter().pushString(name).op(ACTION_GETVARIABLE);
-}
-ActionWriter pushArgs(const Args &args) {
-    ActionWriter a;
-    for (size_t i = args.size(); i-- > 0;)
-        a.raw(args[i]);
-    a.pushInt(static_cast<int32_t>(args.size()));
-    return a;
-}
 Args numbers(const std::vector<double> &values) {
     Args args;
     for (double v : values)
         args.push_back(number(v));
     return args;
-}
-ActionWriter method(const ActionWriter &object, const std::string &name, const Args &args = {}) {
-    return pushArgs(args).raw(object).pushString(name).op(ACTION_CALLMETHOD);
-}
-ActionWriter construct(const std::string &name, const Args &args = {}) {
-    return pushArgs(args).pushString(name).op(ACTION_NEWOBJECT);
-}
-ActionWriter call(const std::string &name, const Args &args = {}) {
-    return pushArgs(args).pushString(name).op(ACTION_CALLFUNCTION);
-}
-ActionWriter trace(const ActionWriter &value) { return ActionWriter().raw(value).op(ACTION_TRACE); }
-ActionWriter setVariable(const std::string &name, const ActionWriter &value) {
-    return ActionWriter().pushString(name).raw(value).op(ACTION_SETVARIABLE);
 }
 ActionWriter utc(const std::vector<double> &parts) {
     return method(variable("Date"), "UTC", numbers(parts));

@@ -2,6 +2,7 @@
 // (as conversions and as classes with toString and valueOf), isNaN and isFinite, parseInt with
 // radixes and junk, parseFloat, escape and unescape, the globals NaN, Infinity and _global, and
 // CallFunction finding them on the global object only after the target's own members.
+#include "script_calls.h"
 #include "script_test_support.h"
 
 #include "yx_action.h"
@@ -15,51 +16,21 @@
 namespace {
 
 using Strings = std::vector<std::string>;
-using Args = std::vector<ActionWriter>;
+using calls::Args;
+using calls::call;
+using calls::construct;
+using calls::integer;
+using calls::member;
+using calls::method;
+using calls::setVariable;
+using calls::text;
+using calls::trace;
+using calls::variable;
 
-ActionWriter text(const std::string &s) { return ActionWriter().pushString(s); }
-ActionWriter integer(int32_t i) { return ActionWriter().pushInt(i); }
 ActionWriter number(double d) { return ActionWriter().pushDouble(d); }
-ActionWriter variable(const std::string &name) {
-    return ActionWriter().pushString(name).op(ACTION_GETVARIABLE);
-}
-
-// The arguments pushed last first, then their count.
-ActionWriter pushArgs(const Args &args) {
-    ActionWriter a;
-    for (size_t i = args.size(); i-- > 0;)
-        a.raw(args[i]);
-    a.pushInt(static_cast<int32_t>(args.size()));
-    return a;
-}
-
-// name(args...), by CallFunction.
-ActionWriter call(const std::string &name, const Args &args = {}) {
-    return pushArgs(args).pushString(name).op(ACTION_CALLFUNCTION);
-}
-
-// object.name(args...), by CallMethod.
-ActionWriter method(const ActionWriter &object, const std::string &name, const Args &args = {}) {
-    return pushArgs(args).raw(object).pushString(name).op(ACTION_CALLMETHOD);
-}
-
-// new name(args...).
-ActionWriter construct(const std::string &name, const Args &args = {}) {
-    return pushArgs(args).pushString(name).op(ACTION_NEWOBJECT);
-}
-
-ActionWriter member(const ActionWriter &object, const std::string &name) {
-    return ActionWriter().raw(object).pushString(name).op(ACTION_GETMEMBER);
-}
 
 ActionWriter typeOf(const ActionWriter &value) {
     return ActionWriter().raw(value).op(ACTION_TYPEOF);
-}
-
-ActionWriter trace(const ActionWriter &value) { return ActionWriter().raw(value).op(ACTION_TRACE); }
-
-ActionWriter setVariable(const std::string &name, const ActionWriter &value) {
-    return ActionWriter().pushString(name).raw(value).op(ACTION_SETVARIABLE);
 }
 
 // A function whose body returns the text.

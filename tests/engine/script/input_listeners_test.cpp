@@ -2,6 +2,7 @@
 // (order, changes to the lists during a call, the lists held until tear-down), Stage's size and
 // modes, Mouse.hide and show, and Key.getAscii.
 #include "ops_test_support.h"
+#include "script_calls.h"
 #include "script_state.h"
 
 #include "yx_action_object.h"
@@ -37,13 +38,7 @@ ActionWriter callOn(const std::string &object, const std::string &method,
     return a;
 }
 
-// trace(object.method());
-ActionWriter traceCall(const std::string &object, const std::string &method) {
-    ActionWriter a;
-    a.pushInt(0).pushString(object).op(ACTION_GETVARIABLE).pushString(method);
-    a.op(ACTION_CALLMETHOD).op(ACTION_TRACE);
-    return a;
-}
+using calls::traceCall;
 
 // name = new Object(); name.method = function () { body };
 ActionWriter listener(const std::string &name, const std::string &method,

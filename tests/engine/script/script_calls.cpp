@@ -48,6 +48,10 @@ ActionWriter function(const std::vector<std::string> &params, const ActionWriter
     return ActionWriter().defineFunction("", params, body);
 }
 
+ActionWriter traceCall(const std::string &object, const std::string &method) {
+    return trace(calls::method(variable(object), method));
+}
+
 ActionWriter traceForIn(const ActionWriter &object) {
     ActionWriter body;
     body.pushRegister(0).pushString("=").op(ACTION_ADD2);

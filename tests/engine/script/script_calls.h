@@ -27,6 +27,8 @@ ActionWriter concat(const ActionWriter &a, const ActionWriter &b); // a + b (Add
 ActionWriter pop(const ActionWriter &value);                       // the value, dropped
 // function (params) { body } as a value.
 ActionWriter function(const std::vector<std::string> &params, const ActionWriter &body);
+// trace(object.method()), the object a variable.
+ActionWriter traceCall(const std::string &object, const std::string &method);
 // for (k in object) trace(k + "=" + object[k]);
 ActionWriter traceForIn(const ActionWriter &object);
 

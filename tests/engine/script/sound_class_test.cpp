@@ -3,6 +3,7 @@
 // transform), the length (offsets, loops), stops, the bound on live sounds, onSoundComplete at
 // the frame step after the end, and a target clip that goes.
 #include "ops_test_support.h"
+#include "script_calls.h"
 #include "script_test_support.h"
 #include "swf_import_writer.h"
 #include "swf_sound_writer.h"
@@ -60,13 +61,7 @@ ActionWriter call(const std::string &object, const std::string &method,
     return a;
 }
 
-// trace(object.method());
-ActionWriter traceCall(const std::string &object, const std::string &method) {
-    ActionWriter a;
-    a.pushInt(0).pushString(object).op(ACTION_GETVARIABLE).pushString(method);
-    a.op(ACTION_CALLMETHOD).op(ACTION_TRACE);
-    return a;
-}
+using calls::traceCall;
 
 // name = new Sound(target variable, or none when empty); name.attachSound("beep");
 ActionWriter newBeep(const std::string &name, const std::string &target = "") {
