@@ -3,6 +3,7 @@
 #pragma once
 
 #include "yx_action_object.h"
+#include "yx_listeners.h"
 
 #include <vector>
 
@@ -27,8 +28,7 @@ yxClassObject *yx_colorPrototype(const yxActionState *state); // null for a null
 
 // The Key object: the key-code constants, the key queries and the listener list.
 struct yxKeyObject : yxActionObject {
-    std::vector<yxActionObject *> listeners; // each one reference
-    bool fullReported = false;               // the refusal is said once while the list is full
+    yxListenerList listeners;
     void dropReferences() override;
 };
 

@@ -64,27 +64,15 @@ yxActionValue isToggled(yxActionObject *, yxActionContext *context, int) {
     return popOneGiving(context, yxActionValue_boolean(0));
 }
 
-// The list the listener methods work on: the player's Key object (so a copy of the method on
-// another object still reaches it), else this when it is a Key object.
-yxKeyObject *keyOf(yxActionObject *thisObject, yxActionContext *context) {
-    if (context && context->state)
-        if (auto *key = dynamic_cast<yxKeyObject *>(context->state->keyObject)) return key;
-    return dynamic_cast<yxKeyObject *>(thisObject);
+// The player's Key object's list, else this one's.
+yxListenerList *keyListeners(yxActionObject *thisObject, yxActionContext *context) {
+    auto *key = context && context->state ? dynamic_cast<yxKeyObject *>(context->state->keyObject)
+                                          : nullptr;
+    if (!key) key = dynamic_cast<yxKeyObject *>(thisObject);
+    return key ? &key->listeners : nullptr;
 }
 
-yxActionValue addListener(yxActionObject *thisObject, yxActionContext *context, int) {
-    const yxActionValue listener = yx_pop(context);
-    if (yxKeyObject *key = keyOf(thisObject, context))
-        yx_addListener(key->listeners, key->fullReported, listener, "Key");
-    return yxActionValue_null();
-}
-
-yxActionValue removeListener(yxActionObject *thisObject, yxActionContext *context, int) {
-    const yxActionValue listener = yx_pop(context);
-    if (yxKeyObject *key = keyOf(thisObject, context))
-        yx_removeListener(key->listeners, key->fullReported, listener);
-    return yxActionValue_null();
-}
+constexpr char KEY[] = "Key";
 
 } // namespace
 
@@ -102,8 +90,7 @@ yxKeyObject *yx_newKeyObject(yxActionState *state) {
     yxActionObject_addNative(key, "getCode", getCode, 1);
     yxActionObject_addNative(key, "isDown", isDown, 1);
     yxActionObject_addNative(key, "isToggled", isToggled, 1);
-    yxActionObject_addNative(key, "addListener", addListener, 1);
-    yxActionObject_addNative(key, "removeListener", removeListener, 1);
+    yx_addListenerMethods<keyListeners, KEY>(key);
     const struct {
         const char *name;
         int32_t code;

@@ -14,43 +14,40 @@
 
 #include <algorithm>
 
-void yx_addListener(std::vector<yxActionObject *> &list, bool &fullReported,
-                    const yxActionValue &listener, const char *owner) {
+void yx_addListener(yxListenerList &list, const yxActionValue &listener, const char *owner) {
     if (!listener.isObjectLike() || !listener.object) return;
-    if (list.size() >= MAX_KEY_LISTENERS) {
-        if (!fullReported)
+    if (list.objects.size() >= MAX_KEY_LISTENERS) {
+        if (!list.fullReported)
             yx_warning("%s.addListener refused: %zu listeners already", owner, MAX_KEY_LISTENERS);
-        fullReported = true;
+        list.fullReported = true;
         return;
     }
     yxActionObject_retain(listener.object);
-    list.push_back(listener.object);
+    list.objects.push_back(listener.object);
 }
 
-void yx_removeListener(std::vector<yxActionObject *> &list, bool &fullReported,
-                       const yxActionValue &listener) {
+void yx_removeListener(yxListenerList &list, const yxActionValue &listener) {
     if (!listener.isObjectLike()) return;
-    auto found = std::find(list.begin(), list.end(), listener.object);
-    if (found == list.end()) return;
-    list.erase(found);
-    fullReported = false;
+    auto found = std::find(list.objects.begin(), list.objects.end(), listener.object);
+    if (found == list.objects.end()) return;
+    list.objects.erase(found);
+    list.fullReported = false;
     yxActionObject_release(listener.object);
 }
 
-void yx_releaseListeners(std::vector<yxActionObject *> &list) {
+void yx_releaseListeners(yxListenerList &list) {
     std::vector<yxActionObject *> held;
-    held.swap(list);
+    held.swap(list.objects);
     for (yxActionObject *listener : held)
         yxActionObject_release(listener);
 }
 
-void yx_callListeners(yxPlayer *player, const std::vector<yxActionObject *> &list,
-                      const char *method) {
+void yx_callListeners(yxPlayer *player, const yxListenerList &list, const char *method) {
     yxActionState *state = player ? player->script : nullptr;
-    if (!state || list.empty()) return;
+    if (!state || list.objects.empty()) return;
     // The copy holds each listener, so one removed (and released) during an earlier call is
     // still alive when its turn comes.
-    const std::vector<yxActionObject *> copy = list;
+    const std::vector<yxActionObject *> copy = list.objects;
     for (yxActionObject *listener : copy)
         yxActionObject_retain(listener);
     for (yxActionObject *listener : copy) {
@@ -76,14 +73,14 @@ void yx_broadcastEvent(yxPlayer *player, int event) {
     case SCRIPT_EVENT_MOUSE_DOWN:
     case SCRIPT_EVENT_MOUSE_UP:
         if (auto *mouse = dynamic_cast<yxMouseObject *>(state->mouseObject))
-            yx_callListeners(player, mouse->listeners.objects,
+            yx_callListeners(player, mouse->listeners,
                              event == SCRIPT_EVENT_MOUSE_MOVE   ? "onMouseMove"
                              : event == SCRIPT_EVENT_MOUSE_DOWN ? "onMouseDown"
                                                                 : "onMouseUp");
         break;
     case SCRIPT_EVENT_STAGE_RESIZE:
         if (auto *stage = dynamic_cast<yxStageObject *>(state->stageObject))
-            yx_callListeners(player, stage->listeners.objects, "onResize");
+            yx_callListeners(player, stage->listeners, "onResize");
         break;
     default:
         break;

@@ -32,24 +32,17 @@ yxActionValue hide(yxActionObject *thisObject, yxActionContext *context, int) {
     return setHidden(thisObject, context, true);
 }
 
-yxActionValue addListener(yxActionObject *thisObject, yxActionContext *context, int) {
-    const yxActionValue listener = yx_pop(context);
-    if (yxMouseObject *mouse = mouseOf(thisObject, context))
-        yx_addListener(mouse->listeners.objects, mouse->listeners.fullReported, listener, "Mouse");
-    return yxActionValue_null();
+yxListenerList *mouseListeners(yxActionObject *thisObject, yxActionContext *context) {
+    yxMouseObject *mouse = mouseOf(thisObject, context);
+    return mouse ? &mouse->listeners : nullptr;
 }
 
-yxActionValue removeListener(yxActionObject *thisObject, yxActionContext *context, int) {
-    const yxActionValue listener = yx_pop(context);
-    if (yxMouseObject *mouse = mouseOf(thisObject, context))
-        yx_removeListener(mouse->listeners.objects, mouse->listeners.fullReported, listener);
-    return yxActionValue_null();
-}
+constexpr char MOUSE[] = "Mouse";
 
 } // namespace
 
 void yxMouseObject::dropReferences() {
-    yx_releaseListeners(listeners.objects);
+    yx_releaseListeners(listeners);
     yxActionObject::dropReferences();
 }
 
@@ -60,8 +53,7 @@ yxMouseObject *yx_newMouseObject(yxActionState *state) {
     yxActionObject_init(state, mouse, root, root);
     yxActionObject_addNative(mouse, "show", show, 0);
     yxActionObject_addNative(mouse, "hide", hide, 0);
-    yxActionObject_addNative(mouse, "addListener", addListener, 1);
-    yxActionObject_addNative(mouse, "removeListener", removeListener, 1);
+    yx_addListenerMethods<mouseListeners, MOUSE>(mouse);
     return mouse;
 }
 

@@ -67,24 +67,17 @@ yxStageObject *stageOf(yxActionObject *thisObject, yxActionContext *context) {
     return dynamic_cast<yxStageObject *>(thisObject);
 }
 
-yxActionValue addListener(yxActionObject *thisObject, yxActionContext *context, int) {
-    const yxActionValue listener = yx_pop(context);
-    if (yxStageObject *stage = stageOf(thisObject, context))
-        yx_addListener(stage->listeners.objects, stage->listeners.fullReported, listener, "Stage");
-    return yxActionValue_null();
+yxListenerList *stageListeners(yxActionObject *thisObject, yxActionContext *context) {
+    yxStageObject *stage = stageOf(thisObject, context);
+    return stage ? &stage->listeners : nullptr;
 }
 
-yxActionValue removeListener(yxActionObject *thisObject, yxActionContext *context, int) {
-    const yxActionValue listener = yx_pop(context);
-    if (yxStageObject *stage = stageOf(thisObject, context))
-        yx_removeListener(stage->listeners.objects, stage->listeners.fullReported, listener);
-    return yxActionValue_null();
-}
+constexpr char STAGE[] = "Stage";
 
 } // namespace
 
 void yxStageObject::dropReferences() {
-    yx_releaseListeners(listeners.objects);
+    yx_releaseListeners(listeners);
     yxActionObject::dropReferences();
 }
 
@@ -97,7 +90,6 @@ yxStageObject *yx_newStageObject(yxActionState *state) {
     auto *stage = new yxStageObject;
     stage->kind = OBJECT_PLAIN;
     yxActionObject_init(state, stage, proto, proto);
-    yxActionObject_addNative(stage, "addListener", addListener, 1);
-    yxActionObject_addNative(stage, "removeListener", removeListener, 1);
+    yx_addListenerMethods<stageListeners, STAGE>(stage);
     return stage;
 }

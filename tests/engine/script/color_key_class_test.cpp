@@ -235,12 +235,12 @@ TEST_F(KeyListeners, HoldReferences) {
     EXPECT_EQ(describe(add(listener)), "null");
     add(listener);
     add(I(5)); // not an object: ignored
-    EXPECT_EQ(key->listeners, (std::vector<yxActionObject *>{o, o}));
+    EXPECT_EQ(key->listeners.objects, (std::vector<yxActionObject *>{o, o}));
     EXPECT_EQ(o->refcount, 3);
 
     remove(other); // not listed: nothing
     remove(listener);
-    EXPECT_EQ(key->listeners, (std::vector<yxActionObject *>{o}));
+    EXPECT_EQ(key->listeners.objects, (std::vector<yxActionObject *>{o}));
     EXPECT_EQ(o->refcount, 2);
     // The last one stays listed: the script state's tear-down lets go of it.
     EXPECT_TRUE(log.texts().empty());
@@ -253,14 +253,14 @@ TEST_F(KeyListeners, ListIsBounded) {
     yxActionValue listener = yxActionValue_adoptObject(yxActionObject_new(state.script()));
     for (size_t i = 0; i < MAX_KEY_LISTENERS + 10; i++)
         add(listener);
-    EXPECT_EQ(key->listeners.size(), MAX_KEY_LISTENERS);
+    EXPECT_EQ(key->listeners.objects.size(), MAX_KEY_LISTENERS);
     EXPECT_EQ(listener.object->refcount, static_cast<int>(MAX_KEY_LISTENERS) + 1);
     EXPECT_EQ(log.texts(),
               std::vector<std::string>{"Key.addListener refused: 65536 listeners already"});
 
     remove(listener);
     add(listener);
-    EXPECT_EQ(key->listeners.size(), MAX_KEY_LISTENERS);
+    EXPECT_EQ(key->listeners.objects.size(), MAX_KEY_LISTENERS);
     add(listener);
     EXPECT_EQ(log.texts().size(), 2u);
 }
