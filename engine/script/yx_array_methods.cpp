@@ -23,12 +23,6 @@ namespace {
 
 using Values = std::vector<yxActionValue>;
 
-yxArrayObject *thisArray(yxActionObject *thisObject) {
-    yxClassObject *proto = yx_arrayPrototype(yx_stateOf(thisObject));
-    if (!proto || !yxActionObject_isInstance(thisObject, proto)) return nullptr;
-    return yxArray_cast(thisObject);
-}
-
 Values popArguments(yxActionContext *context, int nargs) {
     Values args;
     for (int i = 0; i < nargs; i++)
@@ -52,6 +46,12 @@ Values elementsOf(yxActionState *state, const yxArrayObject *array) {
 }
 
 } // namespace
+
+yxArrayObject *yx_thisArray(yxActionObject *thisObject) {
+    yxClassObject *proto = yx_arrayPrototype(yx_stateOf(thisObject));
+    if (!proto || !yxActionObject_isInstance(thisObject, proto)) return nullptr;
+    return yxArray_cast(thisObject);
+}
 
 void yx_storeArrayElements(yxArrayObject *array, const std::vector<yxActionValue> &values) {
     const int old = array->length;
@@ -108,7 +108,7 @@ int indexArgument(const yxActionValue &value, int length) {
 // or undefined); cut at MAX_STRING_LENGTH like Array.toString.
 yxActionValue join(yxActionObject *thisObject, yxActionContext *context, int nargs) {
     Values args = popArguments(context, nargs);
-    yxArrayObject *array = thisArray(thisObject);
+    yxArrayObject *array = yx_thisArray(thisObject);
     if (!array) return yxActionValue_undefined();
     const std::string separator = args.empty() || args[0].type == VALUE_UNDEFINED
                                       ? std::string(",")
@@ -136,7 +136,7 @@ yxActionValue join(yxActionObject *thisObject, yxActionContext *context, int nar
 // slice(start, end): a new array of the elements start .. end-1 (end defaults to the length).
 yxActionValue slice(yxActionObject *thisObject, yxActionContext *context, int nargs) {
     Values args = popArguments(context, nargs);
-    yxArrayObject *array = thisArray(thisObject);
+    yxArrayObject *array = yx_thisArray(thisObject);
     if (!array) return yxActionValue_undefined();
     const int n = array->length;
     const int first = args.size() > 0 ? indexArgument(args[0], n) : 0;
@@ -149,7 +149,7 @@ yxActionValue slice(yxActionObject *thisObject, yxActionContext *context, int na
 // the count is missing) and puts the items there; the removed ones as a new array.
 yxActionValue splice(yxActionObject *thisObject, yxActionContext *context, int nargs) {
     Values args = popArguments(context, nargs);
-    yxArrayObject *array = thisArray(thisObject);
+    yxArrayObject *array = yx_thisArray(thisObject);
     if (!array || args.empty()) return yxActionValue_undefined();
     Values values = elementsOf(context->state, array);
     const int n = static_cast<int>(values.size());
@@ -171,7 +171,7 @@ yxActionValue splice(yxActionObject *thisObject, yxActionContext *context, int n
 // empty array).
 yxActionValue shift(yxActionObject *thisObject, yxActionContext *context, int nargs) {
     yx_dropArguments(context, nargs);
-    yxArrayObject *array = thisArray(thisObject);
+    yxArrayObject *array = yx_thisArray(thisObject);
     if (!array) return yxActionValue_undefined();
     if (array->length == 0) return yxActionValue_undefined();
     Values values = elementsOf(context->state, array);
@@ -185,7 +185,7 @@ yxActionValue shift(yxActionObject *thisObject, yxActionContext *context, int na
 // the array longer than it may grow are refused.
 yxActionValue unshift(yxActionObject *thisObject, yxActionContext *context, int nargs) {
     Values args = popArguments(context, nargs);
-    yxArrayObject *array = thisArray(thisObject);
+    yxArrayObject *array = yx_thisArray(thisObject);
     if (!array) return yxActionValue_undefined();
     if (!args.empty()) {
         Values values = elementsOf(context->state, array);
@@ -204,7 +204,7 @@ yxActionValue unshift(yxActionObject *thisObject, yxActionContext *context, int 
 // its elements (one level: arrays inside it stay arrays).
 yxActionValue concat(yxActionObject *thisObject, yxActionContext *context, int nargs) {
     Values args = popArguments(context, nargs);
-    yxArrayObject *array = thisArray(thisObject);
+    yxArrayObject *array = yx_thisArray(thisObject);
     if (!array) return yxActionValue_undefined();
     Values result = elementsOf(context->state, array);
     for (const yxActionValue &arg : args) {

@@ -23,6 +23,10 @@ void yx_addArraySortMethods(yxClassObject *prototype);
 // Adds the sort flags as constants of the Array constructor (Array.NUMERIC and the others).
 void yx_addArraySortFlags(yxFunctionObject *constructor);
 
+// This as an array when it is one of the state's Array objects (made by the Array class, or
+// inheriting its prototype), else null: the methods give undefined then.
+yxArrayObject *yx_thisArray(yxActionObject *thisObject);
+
 // Replaces every element of the array by the values (at most MAX_ARRAY_LENGTH of them, missing
 // ones undefined); the length becomes their number. Charged by the old and new lengths.
 void yx_storeArrayElements(yxArrayObject *array, const std::vector<yxActionValue> &values);

@@ -28,12 +28,6 @@ namespace {
 
 using Values = std::vector<yxActionValue>;
 
-yxArrayObject *thisArray(yxActionObject *thisObject) {
-    yxClassObject *proto = yx_arrayPrototype(yx_stateOf(thisObject));
-    if (!proto || !yxActionObject_isInstance(thisObject, proto)) return nullptr;
-    return yxArray_cast(thisObject);
-}
-
 // One value an element is ordered by: itself for sort, a member of it for sortOn.
 struct SortKey {
     bool undefined = false;
@@ -179,7 +173,7 @@ void takeElements(Sorter &sorter, const yxArrayObject *array) {
 // sort(compareFunction, flags) or sort(flags)
 yxActionValue sort(yxActionObject *thisObject, yxActionContext *context, int nargs) {
     Values args = popArguments(context, nargs);
-    yxArrayObject *array = thisArray(thisObject);
+    yxArrayObject *array = yx_thisArray(thisObject);
     if (!array) return yxActionValue_undefined();
     Sorter sorter;
     sorter.context = context;
@@ -218,7 +212,7 @@ void setFieldFlags(Sorter &sorter, yxActionContext *context, const yxActionValue
 // sortOn(fieldName or [fieldNames], flags): elements that are no objects have undefined fields.
 yxActionValue sortOn(yxActionObject *thisObject, yxActionContext *context, int nargs) {
     Values args = popArguments(context, nargs);
-    yxArrayObject *array = thisArray(thisObject);
+    yxArrayObject *array = yx_thisArray(thisObject);
     if (!array) return yxActionValue_undefined();
     if (args.empty()) return yxActionValue_object(array);
     std::vector<std::string> fields;
